@@ -1,0 +1,53 @@
+#include "tests/support/Rig.h"
+
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+using Application = QApplication;
+#else
+#include <QCoreApplication>
+using Application = QCoreApplication;
+#endif
+
+#include <gmock/gmock.h>
+
+#include <iostream>
+
+namespace {
+
+/// A filter for the tests that are written in the given source file.
+std::string testsIn(std::string_view file)
+{
+    std::string filter;
+    const auto& all = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < all.total_test_suite_count(); ++s) {
+        const auto& suite = *all.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const auto& test = *suite.GetTestInfo(t);
+            if (std::string_view(test.file()).ends_with(file))
+                filter += std::string(suite.name()) + '.' + test.name() + ':';
+        }
+    }
+    return filter;
+}
+
+} // namespace
+
+/// Takes GoogleTest's options, or the name of one test file.
+int main(int argc, char** argv)
+{
+    if (!qm::test::Rig::isActive()) {
+        std::cerr << "The tests change the keyring and the home folder: start them through tests/rig/run.\n";
+        return 2;
+    }
+    testing::InitGoogleMock(&argc, argv);
+    if (argc > 1) {
+        const std::string filter = testsIn(argv[1]);
+        if (filter.empty()) {
+            std::cerr << "No tests in " << argv[1] << '\n';
+            return 2;
+        }
+        GTEST_FLAG_SET(filter, filter);
+    }
+    const Application application(argc, argv);
+    return RUN_ALL_TESTS();
+}

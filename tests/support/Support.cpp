@@ -1,0 +1,66 @@
+#include "tests/support/Support.h"
+
+#include "QuillmoorPlatform/base/Files.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QTimer>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    PrintTo(text.toUtf8(), out);
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << testing::PrintToString(bytes.toStdString());
+}
+
+namespace qm::test {
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    QTimer wakeUp;
+    wakeUp.start(5ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void spin(std::chrono::milliseconds duration)
+{
+    std::ignore = eventually([] { return false; }, duration);
+}
+
+QString errorTextOf(const std::function<void()>& action)
+{
+    const auto error = thrownBy(action);
+    return error ? error->description() : QString();
+}
+
+ToolResult runTool(const QString& program, const QStringList& arguments, const QByteArray& input,
+                   const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    const bool exited = process.waitForFinished(120'000) && process.exitStatus() == QProcess::NormalExit;
+    return {exited ? process.exitCode() : -1, process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void writeFile(const QString& path, const QByteArray& contents, unsigned mode)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    writeAtomically(path, contents, mode);
+}
+
+} // namespace qm::test
