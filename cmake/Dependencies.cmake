@@ -3,6 +3,9 @@ find_package(QCoro6 REQUIRED COMPONENTS Core)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 
+# Qt Test would compile the build folder's path into every test, which defeats compiler caches.
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "")
+
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(Argon2 REQUIRED IMPORTED_TARGET libargon2)
 pkg_check_modules(Botan REQUIRED IMPORTED_TARGET botan-2)

@@ -1,7 +1,7 @@
 # What nearly every source of a kind includes; parsing it once halves the build.
 set(QM_CORE_HEADERS
-    <QByteArray> <QCoreApplication> <QHash> <QList> <QObject> <QPointer> <QSet> <QString> <QTimer> <QUuid>
-    <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <thread> <variant> <vector>)
+    <QByteArray> <QCoreApplication> <QCoroTask> <QHash> <QList> <QObject> <QPointer> <QSet> <QString> <QTimer>
+    <QUuid> <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <thread> <variant> <vector>)
 set(QM_WIDGET_HEADERS
     ${QM_CORE_HEADERS} <QAbstractButton> <QApplication> <QBoxLayout> <QDialog> <QKeyEvent> <QLabel> <QLineEdit>
     <QMenu> <QPainter> <QWidget>)
