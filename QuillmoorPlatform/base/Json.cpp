@@ -1,0 +1,188 @@
+#include "QuillmoorPlatform/base/Json.h"
+
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorPlatform/base/Uuid.h"
+
+void to_json(nlohmann::json& value, const QString& text)
+{
+    value = text.toStdString();
+}
+
+void to_json(nlohmann::json& value, const QUuid& id)
+{
+    value = qm::uuidString(id).toStdString();
+}
+
+namespace qm {
+
+void to_json(Json& value, const Date& date)
+{
+    value = date.seconds;
+}
+
+void to_json(Json& value, const Secret& text)
+{
+    value = std::string(text.data(), text.data() + text.size());
+}
+
+JsonError::JsonError(const QString& detail) : Error(Tr::tr("Ungültiges JSON (%1).").arg(detail)) {}
+
+namespace json {
+namespace {
+
+constexpr int maximumDepth = 64;
+
+/// Copying, comparing and writing a value recurse, and the parser takes a NUL byte for the end of the text.
+void refuseHostileText(QByteArrayView text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (c == '\0')
+            throw JsonError(Tr::tr("Syntaxfehler"));
+        if (std::exchange(escaped, false))
+            continue;
+        if (c == '"')
+            inString = !inString;
+        else if (inString)
+            escaped = c == '\\';
+        else if (c == ']' || c == '}')
+            --depth;
+        else if ((c == '[' || c == '{') && ++depth > maximumDepth)
+            throw JsonError(Tr::tr("zu tief verschachtelt"));
+    }
+}
+
+void expectType(bool matches)
+{
+    if (!matches)
+        throw JsonError(Tr::tr("Wert hat den falschen Typ"));
+}
+
+const std::string& stringOf(const Json& value)
+{
+    expectType(value.is_string());
+    return value.get_ref<const std::string&>();
+}
+
+std::string serialize(const Json& value, int indent)
+{
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+void wipeString(std::string& text)
+{
+    explicit_bzero(text.data(), text.size());
+}
+
+} // namespace
+
+Json parse(QByteArrayView text)
+{
+    refuseHostileText(text);
+    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded())
+        throw JsonError(Tr::tr("Syntaxfehler"));
+    return value;
+}
+
+QByteArray dump(const Json& value, int indent)
+{
+    return QByteArray::fromStdString(serialize(value, indent));
+}
+
+Secret dumpSecret(Json&& value)
+{
+    std::string text = serialize(value, -1);
+    Secret secret(text);
+    wipeString(text);
+    wipe(value);
+    return secret;
+}
+
+void wipe(Json& value)
+{
+    if (value.is_string()) {
+        wipeString(value.get_ref<std::string&>());
+    } else if (value.is_structured()) {
+        for (Json& element : value)
+            wipe(element);
+    }
+}
+
+const Json& object(const Json& value)
+{
+    expectType(value.is_object());
+    return value;
+}
+
+const Json& array(const Json& value)
+{
+    expectType(value.is_array());
+    return value;
+}
+
+const Json& member(const Json& value, const char* key)
+{
+    if (const Json* found = find(value, key))
+        return *found;
+    throw JsonError(Tr::tr("„%1“ fehlt").arg(QString::fromUtf8(key)));
+}
+
+const Json* find(const Json& value, const char* key)
+{
+    const auto found = object(value).find(key);
+    return found == value.end() || found->is_null() ? nullptr : &*found;
+}
+
+void detail::read(const Json& value, bool& flag)
+{
+    expectType(value.is_boolean());
+    flag = value.get<bool>();
+}
+
+void detail::read(const Json& value, qint64& integer)
+{
+    expectType(value.is_number_integer());
+    if (value.is_number_unsigned() && !std::in_range<qint64>(value.get<quint64>()))
+        throwOutOfRange();
+    integer = value.get<qint64>();
+}
+
+void detail::read(const Json& value, double& number)
+{
+    expectType(value.is_number());
+    number = value.get<double>();
+}
+
+void detail::read(const Json& value, QString& text)
+{
+    text = QString::fromStdString(stringOf(value));
+}
+
+void detail::read(const Json& value, Secret& text)
+{
+    text = Secret(stringOf(value));
+}
+
+void detail::read(const Json& value, QUuid& id)
+{
+    const std::optional<QUuid> parsed = parseUuid(as<QString>(value));
+    expectType(parsed.has_value());
+    id = *parsed;
+}
+
+void detail::read(const Json& value, Date& date)
+{
+    read(value, date.seconds);
+}
+
+void detail::throwOutOfRange()
+{
+    throw JsonError(Tr::tr("Zahl außerhalb des gültigen Bereichs"));
+}
+
+} // namespace json
+
+} // namespace qm

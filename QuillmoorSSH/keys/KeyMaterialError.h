@@ -1,0 +1,28 @@
+#pragma once
+
+#include "QuillmoorPlatform/base/Error.h"
+
+namespace qm {
+
+/// A private key cannot be read or opened.
+class KeyMaterialError : public Error {
+public:
+    enum class Kind {
+        unsupportedType,
+        unsupportedCipher,
+        malformed,
+        notOpenSSHFormat,
+        passphraseRequired,
+        wrongPassphrase,
+    };
+
+    /// The first three kinds take a detail: the type, the cipher, and what is damaged.
+    explicit KeyMaterialError(Kind kind, const QString& detail = {});
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace qm
