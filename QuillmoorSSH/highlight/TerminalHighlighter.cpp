@@ -1,0 +1,212 @@
+#include "QuillmoorSSH/highlight/TerminalHighlighter.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace qm {
+namespace {
+
+constexpr qsizetype longestRun = 8192;
+constexpr std::size_t longestCsi = 255;
+
+constexpr unsigned char bell = 0x07;
+constexpr unsigned char cancel = 0x18;
+constexpr unsigned char substitute = 0x1A;
+constexpr unsigned char escape = 0x1B;
+
+constexpr int sgrLength = 5;
+constexpr int defaultForeground = 39;
+
+bool isControl(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F;
+}
+
+char* writeSgr(char* out, int code)
+{
+    const char sequence[sgrLength] = {escape, '[', char('0' + code / 10), char('0' + code % 10), 'm'};
+    return std::copy_n(sequence, sgrLength, out);
+}
+
+QByteArray colored(const QByteArray& chunk, const std::vector<Highlight>& highlights)
+{
+    QByteArray result(chunk.size() + std::ssize(highlights) * 2 * sgrLength, Qt::Uninitialized);
+    char* out = result.data();
+    const char* copied = chunk.begin();
+    for (const Highlight& highlight : highlights) {
+        out = writeSgr(std::copy(copied, highlight.begin, out), int(highlight.color));
+        out = writeSgr(std::copy(highlight.begin, highlight.end, out), defaultForeground);
+        copied = highlight.end;
+    }
+    std::copy(copied, chunk.end(), out);
+    return result;
+}
+
+/// Walks the parameters of a control sequence. There is always at least one; an empty one counts as 0.
+class Parameters {
+public:
+    explicit Parameters(std::string_view text) : m_rest(text) {}
+
+    bool atEnd() const { return m_atEnd; }
+    /// Whether the parameter last taken had sub-parameters, as 38:5:208 has.
+    bool hadColon() const { return m_hadColon; }
+
+    int take()
+    {
+        const auto end = std::ranges::find(m_rest, ';');
+        const std::string_view piece(m_rest.begin(), end);
+        m_atEnd = end == m_rest.end();
+        m_rest = {m_atEnd ? end : end + 1, m_rest.end()};
+        m_hadColon = std::ranges::find(piece, ':') != piece.end();
+        int code = 0;
+        std::from_chars(piece.data(), piece.data() + piece.size(), code);
+        return code;
+    }
+
+    /// Steps over the palette index or the three components that follow 38, 48 or 58.
+    void skipColor()
+    {
+        if (m_hadColon)
+            return;
+        const int form = Parameters(*this).take();
+        for (int count = form == 5 ? 2 : form == 2 ? 4 : 0; count > 0; --count)
+            take();
+    }
+
+private:
+    std::string_view m_rest;
+    bool m_atEnd = false;
+    bool m_hadColon = false;
+};
+
+bool namesAlternateScreen(std::string_view modes)
+{
+    for (Parameters parameters(modes); !parameters.atEnd();) {
+        const int mode = parameters.take();
+        if (!parameters.hadColon() && (mode == 47 || mode == 1047 || mode == 1049))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TerminalHighlighter::setTmuxSession(bool tmuxSession)
+{
+    m_tmuxSession = tmuxSession;
+    m_tmuxAltActive = false;
+}
+
+QByteArray TerminalHighlighter::process(const QByteArray& chunk)
+{
+    m_found.clear();
+    const char* const end = chunk.end();
+    for (const char* p = chunk.begin(); p != end;) {
+        if (m_state != State::Ground || isControl(*p)) {
+            m_state = follow(*p++);
+            continue;
+        }
+        const QByteArrayView run(p, std::find_if(p, end, [](char byte) { return isControl(byte); }));
+        if (mayColor() && run.size() <= longestRun)
+            m_scanner.scan(run, m_rules, m_found);
+        p = run.end();
+    }
+    return m_found.empty() ? chunk : colored(chunk, m_found);
+}
+
+bool TerminalHighlighter::mayColor() const
+{
+    return m_enabled && m_rules.any() && !m_altScreen && m_fgDefault && m_bgDefault && !m_inverse;
+}
+
+// A sequence has to end exactly where it ends for the terminal: a colour put in before that would tear it apart.
+TerminalHighlighter::State TerminalHighlighter::follow(unsigned char byte)
+{
+    if (byte == escape)
+        return State::Escape;
+    if (byte == cancel || byte == substitute || (byte == bell && m_state == State::Osc))
+        return State::Ground;
+    if (isControl(byte))
+        return m_state;
+
+    switch (m_state) {
+    case State::Escape: return followEscape(byte);
+    case State::EscapeIntermediate: return byte < 0x30 ? m_state : State::Ground;
+    case State::Csi:
+        if (byte >= 0x40 && byte <= 0x7E) {
+            handleCsi(char(byte));
+            return State::Ground;
+        }
+        if (m_csiParameters.size() <= longestCsi)
+            m_csiParameters += char(byte);
+        return m_state;
+    default: return m_state;
+    }
+}
+
+TerminalHighlighter::State TerminalHighlighter::followEscape(unsigned char byte)
+{
+    switch (byte) {
+    case '[': m_csiParameters.clear(); return State::Csi;
+    case ']': return State::Osc;
+    case 'P':
+    case 'X':
+    case '^':
+    case '_': return State::ControlString;
+    case 'c':
+        resetColors();
+        m_altScreen = false;
+        return State::Ground;
+    default: return byte < 0x30 ? State::EscapeIntermediate : State::Ground;
+    }
+}
+
+void TerminalHighlighter::handleCsi(char finalByte)
+{
+    std::string_view parameters = m_csiParameters;
+    const bool isPrivate = parameters.starts_with('?');
+    parameters.remove_prefix(isPrivate);
+    const auto isPlain = [](char c) { return c >= '0' && c <= ';'; };
+    if (m_csiParameters.size() > longestCsi || !std::ranges::all_of(parameters, isPlain))
+        return;
+
+    if (!isPrivate && finalByte == 'm')
+        trackSgr(parameters);
+    else if (isPrivate && (finalByte == 'h' || finalByte == 'l') && namesAlternateScreen(parameters))
+        switchScreen(finalByte == 'h');
+}
+
+void TerminalHighlighter::trackSgr(std::string_view text)
+{
+    for (Parameters parameters(text); !parameters.atEnd();) {
+        const int code = parameters.take();
+        if (code == 0)
+            resetColors();
+        else if (code == 7 || code == 27)
+            m_inverse = code == 7;
+        else if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97))
+            m_fgDefault = code == 39;
+        else if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107))
+            m_bgDefault = code == 49;
+
+        if (code == 38 || code == 48 || code == 58)
+            parameters.skipColor();
+    }
+}
+
+void TerminalHighlighter::switchScreen(bool alternate)
+{
+    if (m_tmuxSession && !m_altScreen && m_tmuxAltActive != alternate)
+        m_tmuxAltActive = alternate;
+    else
+        m_altScreen = alternate;
+}
+
+void TerminalHighlighter::resetColors()
+{
+    m_fgDefault = true;
+    m_bgDefault = true;
+    m_inverse = false;
+}
+
+} // namespace qm
