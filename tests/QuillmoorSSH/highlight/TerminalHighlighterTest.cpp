@@ -168,7 +168,9 @@ TEST(TerminalHighlighter, AgreesWithTheRulesWrittenAsPatterns)
 
 TEST(TerminalHighlighter, RandomBytesInRandomChunksComeOutUnchangedButForTheColors)
 {
-    QByteArrayList pieces = QByteArray("\x1b[|\x1b]|\x1b[0m|\x1b\\|\x1b" "c|ok|10.0.0.1|/etc|42|ä|\n| | ").split('|');
+    QByteArrayList pieces = QByteArray("\x1b[|\x1b]|\x1b[0m|\x1b\\|\x1b"
+                                       "c|ok|10.0.0.1|/etc|42|ä|\n| | ")
+                                .split('|');
     pieces = pieces + pieces + pieces + pieces + pieces;
     for (int byte = 0; byte < 256; ++byte)
         pieces << QByteArray(1, char(byte));
