@@ -1,0 +1,27 @@
+#pragma once
+
+#include "QuillmoorSSH/connection/DetectedOS.h"
+#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/connection/KnownHostRecord.h"
+#include "QuillmoorSSH/connection/SSHClient.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+/// The result of a connect. Copies share the connection, which ends with the last holder of its client.
+struct Connected {
+    std::shared_ptr<SSHClient> client;
+    std::optional<HostKeyInfo> hostKey;
+    /// The key that the user trusted during this connect, for the caller to store.
+    std::optional<KnownHostRecord> newKnownHost;
+
+    /// Asks the server what system it runs. Never fails: no answer in time is DetectedOS::unknown. The task needs
+    /// this object only to start.
+    QCoro::Task<DetectedOS> detectOS(double seconds) const;
+};
+
+} // namespace qm

@@ -1,0 +1,21 @@
+#include "QuillmoorSSH/connection/HostKeyInfo.h"
+
+#include <QCryptographicHash>
+#include <QStringList>
+
+namespace qm {
+
+std::optional<HostKeyInfo> HostKeyInfo::parse(const QString& line)
+{
+    const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+    if (fields.size() < 2 || fields[1].size() % 4 != 0)
+        return std::nullopt;
+    const auto blob = QByteArray::fromBase64Encoding(fields[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!blob)
+        return std::nullopt;
+    const QByteArray digest = QCryptographicHash::hash(*blob, QCryptographicHash::Sha256);
+    return HostKeyInfo{fields[0], fields[0] + ' ' + fields[1],
+                       "SHA256:" + QString::fromLatin1(digest.toBase64(QByteArray::OmitTrailingEquals))};
+}
+
+} // namespace qm
