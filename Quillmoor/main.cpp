@@ -1,1 +1,6 @@
-int main() {}
+#include "Quillmoor/store/AppStore.h"
+
+int main()
+{
+    qm::AppStore::runSchemaModeIfRequested();
+}

@@ -1,0 +1,86 @@
+#include "Quillmoor/store/ModelContext.h"
+
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/store/StoreFile.h"
+#include "QuillmoorPlatform/base/Tr.h"
+
+#include <QScopedValueRollback>
+
+namespace qm {
+
+ModelContext::ModelContext(ModelContainer& container) : m_container(container), m_file(container.m_file)
+{
+    read();
+}
+
+void ModelContext::transaction(const std::function<void()>& writes)
+{
+    if (m_inTransaction) {
+        writes();
+        return;
+    }
+    // Writing from a stale copy would undo what another context has saved.
+    if (m_revision != m_file->revision())
+        reload();
+
+    const RecordSet before = m_records;
+    QList<RecordChange> changes;
+    try {
+        const QScopedValueRollback entered(m_inTransaction, true);
+        writes();
+        changes = save(before);
+    } catch (...) {
+        m_records = before;
+        throw;
+    }
+    if (!changes.isEmpty()) {
+        emit saved(changes);
+        emit changed(changes);
+    }
+}
+
+QList<RecordChange> ModelContext::save(const RecordSet& before)
+{
+    m_records.nullify();
+    const QList<RecordChange> changes = m_records.changesSince(before);
+    if (changes.isEmpty())
+        return changes;
+    try {
+        m_file->write(m_records, changes);
+    } catch (const sqlite::Failure& failure) {
+        throw StoreError(Tr::tr("Speichern fehlgeschlagen: %1").arg(failure.description()));
+    }
+    m_revision = m_file->revision();
+    return changes;
+}
+
+void ModelContext::reload()
+{
+    Q_ASSERT(!m_inTransaction);
+    const RecordSet before = m_records;
+    read();
+    if (const auto changes = m_records.changesSince(before); !changes.isEmpty())
+        emit changed(changes);
+}
+
+void ModelContext::read()
+{
+    try {
+        m_records = m_file->read();
+    } catch (const sqlite::Failure& failure) {
+        throw StoreError(Tr::tr("Datenbank lässt sich nicht öffnen: %1").arg(failure.description()));
+    }
+    m_records.nullify();
+    m_revision = m_file->revision();
+}
+
+void ModelContext::observeKinds(QList<RecordKind> kinds, const QObject* receiver, std::function<void()> refresh)
+{
+    connect(this, &ModelContext::changed, receiver,
+            [kinds = std::move(kinds), refresh = std::move(refresh)](const QList<RecordChange>& changes) {
+                if (std::ranges::any_of(changes, [&](const auto& change) { return kinds.contains(change.kind); }))
+                    refresh();
+            });
+}
+
+} // namespace qm

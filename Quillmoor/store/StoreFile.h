@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Quillmoor/store/RecordSet.h"
+#include "Quillmoor/store/Sqlite.h"
+
+namespace qm {
+
+/// The records in SQLite: a table for each type and a column for each field. Everything throws sqlite::Failure.
+class StoreFile {
+public:
+    /// Opens the database and gives a new one its tables.
+    explicit StoreFile(const QString& path);
+
+    RecordSet read();
+
+    /// Writes the changed records as they are in `records`: all of them, or none.
+    void write(const RecordSet& records, const QList<RecordChange>& changes);
+
+    /// Differs after every write through this object.
+    quint64 revision() const { return m_revision; }
+
+private:
+    qint64 storedSchemaVersion();
+    void createTables();
+
+    sqlite::Connection m_connection;
+    quint64 m_revision = 0;
+};
+
+} // namespace qm

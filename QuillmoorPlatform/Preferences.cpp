@@ -1,0 +1,143 @@
+#include "QuillmoorPlatform/Preferences.h"
+
+#include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorPlatform/base/Files.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+using Value = Preferences::Value;
+using Values = QMap<QString, Value>;
+
+std::optional<Value> decode(const nlohmann::json& json)
+{
+    if (json.is_boolean())
+        return json.get<bool>();
+    if (json.is_number_float() || (json.is_number_unsigned() && !std::in_range<qint64>(json.get<quint64>())))
+        return json.get<double>();
+    if (json.is_number())
+        return json.get<qint64>();
+    if (json.is_string())
+        return QString::fromStdString(json.get<std::string>());
+    return std::nullopt;
+}
+
+Values read(const QString& path)
+{
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(path, 1 << 20);
+    } catch (const FileError&) {
+        return {};
+    }
+    const auto json = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
+    if (!json.is_object())
+        return {};
+    Values values;
+    for (const auto& [key, entry] : json.items()) {
+        if (const auto value = decode(entry))
+            values.insert(QString::fromStdString(key), *value);
+    }
+    return values;
+}
+
+void write(const QString& path, const Values& values)
+{
+    auto json = nlohmann::json::object();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const auto encode = [&entry = json[it.key().toStdString()]]<typename T>(const T& value) {
+            if constexpr (std::is_same_v<T, QString>)
+                entry = value.toStdString();
+            else
+                entry = value;
+        };
+        std::visit(encode, it.value());
+    }
+    StandardFolders::create(QFileInfo(path).path());
+    writeAtomically(path, json.dump(2) + '\n');
+}
+
+template <typename T>
+std::optional<T> as(const std::optional<Value>& value)
+{
+    if (value && std::holds_alternative<T>(*value))
+        return std::get<T>(*value);
+    return std::nullopt;
+}
+
+} // namespace
+
+Preferences& Preferences::standard()
+{
+    // Never destroyed: a worker may still read while the program ends.
+    static Preferences* const instance = [] {
+        auto* preferences = new Preferences(StandardFolders::config() + "/preferences.json");
+        if (const auto* application = QCoreApplication::instance())
+            preferences->moveToThread(application->thread());
+        return preferences;
+    }();
+    return *instance;
+}
+
+Preferences::Preferences(QString path) : m_path(std::move(path)), m_values(read(m_path)) {}
+
+std::optional<Value> Preferences::value(const QString& key) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_values.constFind(key);
+    return found == m_values.cend() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<bool> Preferences::flag(const QString& key) const
+{
+    return as<bool>(value(key));
+}
+
+std::optional<double> Preferences::number(const QString& key) const
+{
+    const auto stored = value(key);
+    if (const auto integer = as<qint64>(stored))
+        return double(*integer);
+    return as<double>(stored);
+}
+
+std::optional<QString> Preferences::text(const QString& key) const
+{
+    return as<QString>(value(key));
+}
+
+bool Preferences::set(const QString& key, std::optional<Value> newValue)
+{
+    if (!std::isfinite(as<double>(newValue).value_or(0)))
+        newValue.reset();
+    if (newValue == value(key))
+        return true;
+
+    Values values = m_values;
+    if (newValue)
+        values.insert(key, *newValue);
+    else
+        values.remove(key);
+    try {
+        write(m_path, values);
+    } catch (const FileError& error) {
+        emit writeFailed(key, error.description());
+        return false;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_values = std::move(values);
+    }
+    emit changed(key);
+    return true;
+}
+
+} // namespace qm

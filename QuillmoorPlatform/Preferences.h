@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace qm {
+
+/// The user's settings as they are stored: no defaults, and an absent key is absent.
+///
+/// Any thread may read; only the main thread writes. Every change is on disk before it is signalled.
+class Preferences : public QObject {
+    Q_OBJECT
+
+public:
+    using Value = std::variant<bool, qint64, double, QString>;
+
+    /// The one in `preferences.json` of the standard folder.
+    static Preferences& standard();
+
+    /// A file that is missing or damaged holds no values.
+    explicit Preferences(QString path);
+
+    std::optional<Value> value(const QString& key) const;
+
+    /// These three give nothing for a value of another type; number() also takes integers.
+    std::optional<bool> flag(const QString& key) const;
+    std::optional<double> number(const QString& key) const;
+    std::optional<QString> text(const QString& key) const;
+
+    /// Stores the value; nothing, or a number that is not finite, removes the key. When the file cannot be written the
+    /// old value stays, writeFailed() is signalled and the result is false.
+    bool set(const QString& key, std::optional<Value> value);
+    bool remove(const QString& key) { return set(key, std::nullopt); }
+
+signals:
+    void changed(const QString& key);
+    void writeFailed(const QString& key, const QString& reason);
+
+private:
+    const QString m_path;
+    mutable std::mutex m_mutex;
+    QMap<QString, Value> m_values;
+};
+
+} // namespace qm
