@@ -59,7 +59,7 @@ void moveHost(const QUuid& id, const std::optional<QUuid>& groupID, const std::o
         QList<Host> section = sortHosts(hostsIn(groupID, context));
         section.removeIf([&](const Host& host) { return host.id == id; });
         section.insert(std::ranges::find_if(section, [&](const Host& host) { return host.id == anchorID; }), *moved);
-        for (qint64 place = 1; Host& host : section) {
+        for (qint64 place = 1; Host & host : section) {
             host.sortIndex = place++;
             context.insert(host);
         }

@@ -41,7 +41,10 @@ std::optional<InheritableToggle> parseInheritableToggle(const QString& raw)
 }
 
 Host::Host(QString name, QString address, qint64 port, QString user)
-    : name(std::move(name)), address(std::move(address)), port(port), user(std::move(user))
+    : name(std::move(name)),
+      address(std::move(address)),
+      port(port),
+      user(std::move(user))
 {
 }
 
@@ -56,8 +59,12 @@ InheritableToggle Host::tmuxMode() const
 }
 
 KnownHost::KnownHost(QString hostPattern, QString keyType, QString publicKey, QString fingerprint, QString source)
-    : hostPattern(std::move(hostPattern)), keyType(std::move(keyType)), publicKey(std::move(publicKey)),
-      fingerprint(std::move(fingerprint)), source(std::move(source)), deviceName(AppStore::deviceName())
+    : hostPattern(std::move(hostPattern)),
+      keyType(std::move(keyType)),
+      publicKey(std::move(publicKey)),
+      fingerprint(std::move(fingerprint)),
+      source(std::move(source)),
+      deviceName(AppStore::deviceName())
 {
 }
 

@@ -18,7 +18,11 @@ QHash<QUuid, QUuid>& mergedIDs()
 QString DedupeReport::description() const
 {
     return Tr::tr("Keys %1, Tags %2, Gruppen %3, Hosts %4, Known Hosts %5")
-        .arg(keys).arg(tags).arg(groups).arg(hosts).arg(knownHosts);
+        .arg(keys)
+        .arg(tags)
+        .arg(groups)
+        .arg(hosts)
+        .arg(knownHosts);
 }
 
 QUuid StoreDedupe::resolveMergedID(const QUuid& id)
