@@ -5,5 +5,11 @@
 <name>Quillmoor</name>
 <message><source>Anmeldung abgelehnt (Key/Passwort passt nicht). Beim Secure-Enclave-Key: Steht der öffentliche Schlüssel dieses Geräts in authorized_keys?</source><translation>Anmeldung abgelehnt (Key/Passwort passt nicht). Beim TPM-Key: Steht der öffentliche Schlüssel dieses Geräts in authorized_keys?</translation></message>
 <message><source>Kein Weg zum Host. Liegt er im lokalen Netz, blockiert macOS vermutlich den Zugriff: Systemeinstellungen → Datenschutz &amp; Sicherheit → Lokales Netzwerk → Quillmoor einschalten.</source><translation>Kein Weg zum Host. Netzwerk, VPN und Firewall prüfen.</translation></message>
+<message><source>Eintrag im Schlüsselbund nicht gefunden. Kommt er per iCloud-Schlüsselbund von einem anderen Gerät, kann das etwas dauern.</source><translation>Eintrag im Schlüsselbund nicht gefunden. Von einem anderen Gerät kommt er nur mit dem verschlüsselten Export.</translation></message>
+<message><source>aus Login-Schlüsselbund: %1, in iCloud-Schlüsselbund: %2, Fehler: %3</source><translation>aus Login-Schlüsselbund: %1, als synchronisierbar markiert: %2, Fehler: %3</translation></message>
+<message><source>Quillmoor Geräteschlüssel (Secure Enclave)</source><translation>Quillmoor Geräteschlüssel (TPM)</translation></message>
+<message><source>Secure-Enclave-Key konnte nicht angelegt werden: %1</source><translation>TPM-Key konnte nicht angelegt werden: %1</translation></message>
+<message><source>Dieses Gerät hat keine Secure Enclave (z. B. Simulator oder älterer Mac).</source><translation>Dieses Gerät hat kein TPM 2.0 (z. B. virtuelle Maschine oder älterer Rechner).</translation></message>
+<message><source>Auf diesem Gerät gibt es noch keinen Secure-Enclave-Key. Anlegen unter Keys → Geräteschlüssel.</source><translation>Auf diesem Gerät gibt es noch keinen TPM-Key. Anlegen unter Keys → Geräteschlüssel.</translation></message>
 </context>
 </TS>

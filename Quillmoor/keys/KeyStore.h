@@ -58,6 +58,7 @@ public:
 
     /// Throws NotFound for a missing item. One that is still in the login place is taken over.
     static Secret read(const QString& service, const QString& account);
+    static std::optional<Secret> readIfPresent(const QString& service, const QString& account);
     /// Creates or updates the item.
     static void save(const QString& service, const QString& account, const Secret& data, const QString& label);
     /// A missing item is no failure.
