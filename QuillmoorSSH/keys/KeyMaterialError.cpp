@@ -22,8 +22,28 @@ QString textOf(KeyMaterialError::Kind kind, const QString& detail)
     Q_UNREACHABLE();
 }
 
+QString printable(const QByteArray& name)
+{
+    return QString::fromLatin1(name.left(64).toPercentEncoding("@"));
+}
+
 } // namespace
 
 KeyMaterialError::KeyMaterialError(Kind kind, const QString& detail) : Error(textOf(kind, detail)), m_kind(kind) {}
+
+KeyMaterialError KeyMaterialError::unsupportedType(const QByteArray& name)
+{
+    return KeyMaterialError(Kind::unsupportedType, printable(name));
+}
+
+KeyMaterialError KeyMaterialError::unsupportedCipher(const QByteArray& name)
+{
+    return KeyMaterialError(Kind::unsupportedCipher, printable(name));
+}
+
+KeyMaterialError KeyMaterialError::malformed(const QString& detail)
+{
+    return KeyMaterialError(Kind::malformed, detail);
+}
 
 } // namespace qm

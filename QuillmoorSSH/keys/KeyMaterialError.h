@@ -16,8 +16,13 @@ public:
         wrongPassphrase,
     };
 
-    /// The first three kinds take a detail: the type, the cipher, and what is damaged.
+    /// The first three kinds take a detail.
     explicit KeyMaterialError(Kind kind, const QString& detail = {});
+
+    /// The names are given as the file has them.
+    static KeyMaterialError unsupportedType(const QByteArray& name);
+    static KeyMaterialError unsupportedCipher(const QByteArray& name);
+    static KeyMaterialError malformed(const QString& detail);
 
     Kind kind() const { return m_kind; }
 
