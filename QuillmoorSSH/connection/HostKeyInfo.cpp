@@ -1,6 +1,7 @@
 #include "QuillmoorSSH/connection/HostKeyInfo.h"
 
-#include <QCryptographicHash>
+#include "QuillmoorSSH/keys/Fingerprint.h"
+
 #include <QStringList>
 
 namespace qm {
@@ -13,9 +14,7 @@ std::optional<HostKeyInfo> HostKeyInfo::parse(const QString& line)
     const auto blob = QByteArray::fromBase64Encoding(fields[1].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!blob)
         return std::nullopt;
-    const QByteArray digest = QCryptographicHash::hash(*blob, QCryptographicHash::Sha256);
-    return HostKeyInfo{fields[0], fields[0] + ' ' + fields[1],
-                       "SHA256:" + QString::fromLatin1(digest.toBase64(QByteArray::OmitTrailingEquals))};
+    return HostKeyInfo{fields[0], fields[0] + ' ' + fields[1], sha256Fingerprint(*blob)};
 }
 
 } // namespace qm

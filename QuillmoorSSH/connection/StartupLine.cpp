@@ -2,18 +2,14 @@
 
 namespace qm::StartupLine {
 
-namespace {
-
-/// Backslashes and "!" go outside the quotes too: fish and csh would read them inside.
 QString quoted(const QString& text)
 {
+    // Backslashes and "!" go outside the quotes too: fish and csh would read them inside.
     QString result = "'";
     for (const QChar c : text)
         result += c == '\'' || c == '\\' || c == '!' ? QString("'\\%1'").arg(c) : QString(c);
     return result + '\'';
 }
-
-} // namespace
 
 std::optional<QString> make(bool tmux, const QString& startCommand)
 {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "QuillmoorSSH/connection/KnownHostRecord.h"
+
+#include <QStringList>
+
+namespace qm {
+
+/// The trusted keys of an OpenSSH known_hosts file.
+struct KnownHostsFile {
+    struct HashedName {
+        QByteArray salt;
+        QByteArray hash;
+    };
+
+    struct Entry {
+        /// In lower case.
+        QStringList names;
+        QList<HashedName> hashedNames;
+        /// The key type, a blank and the base64 key.
+        QString keyLine;
+    };
+
+    QList<Entry> entries;
+    /// Lines with a marker, with an unreadable or revoked key, or without the name of a single host.
+    int skippedLines = 0;
+
+    static KnownHostsFile parse(const QString& text);
+
+    /// The keys of the entries that name this known-host pattern, plainly or hashed.
+    QStringList keyLines(const QString& pattern) const;
+    /// One record for each plain name of each entry, without repeats.
+    QList<KnownHostRecord> records() const;
+};
+
+} // namespace qm
