@@ -263,22 +263,28 @@ std::optional<QString> KeyStore::label(const QString& service, const QString& ac
     return items.isEmpty() ? std::nullopt : std::optional(items.first().label);
 }
 
-bool KeyStore::moveItem(const QString& service, const QUuid& source, const QUuid& target)
+bool KeyStore::copyItem(const QString& service, const QUuid& source, const QUuid& target)
 {
     const std::lock_guard lock(writing);
     const QString from = uuidString(source);
     const QString to = uuidString(target);
     // Read rather than looked up, since the target's own item may still be in the login place.
-    if (!readIfPresent(service, to)) {
-        const std::optional<Secret> data = readIfPresent(service, from);
-        if (!data)
-            return false;
-        save(service, to, *data, labelForCopy(baseQuery(service, from)));
-        if (!exists(service, to))
-            return false;
-    }
+    if (readIfPresent(service, to))
+        return true;
+    const std::optional<Secret> data = readIfPresent(service, from);
+    if (!data)
+        return false;
+    save(service, to, *data, labelForCopy(baseQuery(service, from)));
+    return exists(service, to);
+}
+
+bool KeyStore::moveItem(const QString& service, const QUuid& source, const QUuid& target)
+{
+    const std::lock_guard lock(writing);
+    if (!copyItem(service, source, target))
+        return false;
     if (source != target)
-        tidyAway(baseQuery(service, from));
+        tidyAway(baseQuery(service, uuidString(source)));
     return true;
 }
 

@@ -67,8 +67,9 @@ public:
     static bool exists(const QString& service, const QString& account, std::optional<bool> synchronizable = {});
     static std::optional<QString> label(const QString& service, const QString& account);
 
-    /// Hands the source's item to the target, which keeps its own if it has one. The source's goes only once the
-    /// target is known to have one. Returns whether it has.
+    /// Gives the target a copy of the source's item, unless it has its own. Returns whether it has one now.
+    static bool copyItem(const QString& service, const QUuid& source, const QUuid& target);
+    /// Like copyItem(), and the source's item goes once the target is known to have one.
     static bool moveItem(const QString& service, const QUuid& source, const QUuid& target);
 
     /// Takes keys and passwords over from the login place and, with sync on, marks them synchronizable. Never throws.
