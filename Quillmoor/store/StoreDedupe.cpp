@@ -274,7 +274,11 @@ QCoro::Task<DedupeReport> mergeWithSecrets(QPointer<ModelContext> context)
 QString DedupeReport::description() const
 {
     return Tr::tr("Keys %1, Tags %2, Gruppen %3, Hosts %4, Known Hosts %5")
-        .arg(keys).arg(tags).arg(groups).arg(hosts).arg(knownHosts);
+        .arg(keys)
+        .arg(tags)
+        .arg(groups)
+        .arg(hosts)
+        .arg(knownHosts);
 }
 
 QCoro::Task<DedupeReport> StoreDedupe::run(ModelContext& context)

@@ -56,9 +56,7 @@ TEST_F(ModelContextTest, EveryFieldComesBackExactlyAndInOrder)
     const Host plain;
     KnownHost known("[nas]:2222", "ssh-ed25519", "ssh-ed25519 AAAA", "SHA256:y", "tofu");
 
-    context.transaction([&] {
-        add(host), add(plain), add(group), add(first), add(second), add(key), add(known);
-    });
+    context.transaction([&] { add(host), add(plain), add(group), add(first), add(second), add(key), add(known); });
     host.user = "changed";
     context.insert(host);
 
