@@ -1,0 +1,474 @@
+#include "QuillmoorSSH/files/FileTransfer.h"
+
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorSSH/files/FileBackendError.h"
+#include "QuillmoorSSH/files/FileOps.h"
+#include "QuillmoorSSH/files/FolderMarker.h"
+#include "QuillmoorSSH/files/RemotePath.h"
+#include "QuillmoorSSH/files/Replacement.h"
+#include "QuillmoorSSH/files/StreamCopy.h"
+#include "QuillmoorSSH/files/TargetFile.h"
+
+#include <QScopeGuard>
+
+namespace qm {
+
+namespace {
+
+using Kind = FileEntry::Kind;
+
+constexpr std::chrono::milliseconds reportInterval(100);
+
+bool isFolder(const FileEntry& entry)
+{
+    return entry.kind == Kind::directory;
+}
+
+/// A server may claim any size.
+quint64 saturatingSum(quint64 a, quint64 b)
+{
+    return a + std::min(b, std::numeric_limits<quint64>::max() - a);
+}
+
+void count(const FileEntry& entry, qint64& files, quint64& bytes)
+{
+    if (entry.isDirectoryLike())
+        return;
+    ++files;
+    bytes = saturatingSum(bytes, entry.size);
+}
+
+void trySetPermissions(FileBackend& backend, const QByteArray& path, quint32 mode)
+{
+    try {
+        backend.setPermissions(path, mode);
+    } catch (const Error&) {
+        // Some file systems have no modes.
+    }
+}
+
+} // namespace
+
+FileTransfer::FileTransfer(std::shared_ptr<FileBackend> source, std::shared_ptr<FileBackend> destination, bool move)
+    : m_source(std::move(source)),
+      m_destination(std::move(destination)),
+      m_move(move)
+{
+}
+
+TransferResult FileTransfer::run(const std::vector<FileEntry>& items, const QByteArray& directory)
+{
+    try {
+        if (m_move && isOneBackend())
+            moveWithinBackend(items, directory);
+        else
+            copyItems(items, directory);
+    } catch (const TransferCancelled&) {
+        m_result.cancelled = true;
+    } catch (const std::exception& error) {
+        m_result.errors << describe(error);
+    }
+    return m_result;
+}
+
+bool FileTransfer::isOneBackend() const
+{
+    return m_source->identity() == m_destination->identity();
+}
+
+bool FileTransfer::cannotCopyIntoItself(const FileEntry& item, const QByteArray& directory) const
+{
+    return isOneBackend() && isFolder(item) && RemotePath::isWithin(directory, item.path);
+}
+
+void FileTransfer::moveWithinBackend(const std::vector<FileEntry>& items, const QByteArray& directory)
+{
+    m_progress.totalFiles = std::ssize(items);
+    for (const FileEntry& item : items) {
+        checkCancelled();
+        if (cannotCopyIntoItself(item, directory))
+            refuseIntoItself(item);
+        else if (RemotePath::join(directory, item.name) == item.path)
+            ++m_result.skipped;
+        else
+            moveItem(item, directory);
+    }
+}
+
+void FileTransfer::moveItem(const FileEntry& item, const QByteArray& directory)
+{
+    m_progress.currentName = item.displayName();
+    onProgress(m_progress);
+
+    QByteArray target = RemotePath::join(directory, item.name);
+    std::optional<FileEntry> existing = m_destination->stat(target);
+    if (existing) {
+        const bool isThere = m_source->realPath(RemotePath::parent(item.path)) == m_source->realPath(directory);
+        const ConflictChoice choice = isThere ? ConflictChoice::skip : askConflict(item, *existing);
+        if (choice == ConflictChoice::skip) {
+            ++m_result.skipped;
+            return;
+        }
+        if (choice == ConflictChoice::keepBoth) {
+            target = uniqueTarget(item.name, directory);
+            existing.reset();
+        }
+    }
+
+    std::optional<FileEntry> displaced;
+    m_result.copiedFiles += attempt([&] {
+        if (existing)
+            displaced = moveOver(item, *existing);
+        else
+            m_source->rename(item.path, target);
+    });
+    ++m_progress.doneFiles;
+    onProgress(m_progress);
+    if (displaced)
+        FileOps::remove(*displaced, *m_destination);
+}
+
+/// Gives the old entry if it had to be set aside.
+std::optional<FileEntry> FileTransfer::moveOver(const FileEntry& item, const FileEntry& existing)
+{
+    if (item.kind == Kind::file && existing.kind == Kind::file && m_source->renameOver(item.path, existing.path))
+        return std::nullopt;
+    const bool isLiveLink = item.kind == Kind::symlink && m_source->resolve(item.path);
+    return Replacement::swapIn(*m_source, item.path, existing, [&] { requireSource(item, isLiveLink); });
+}
+
+void FileTransfer::copyItems(const std::vector<FileEntry>& items, const QByteArray& directory)
+{
+    const QSet<QByteArray> aroundDestination = measure(items, directory);
+    for (const FileEntry& item : items) {
+        checkCancelled();
+        m_root = item;
+        m_copied.clear();
+        if (cannotCopyIntoItself(item, directory) || aroundDestination.contains(item.path))
+            refuseIntoItself(item);
+        else if (copyItem(item, directory) && m_move)
+            removeCopiedSources();
+    }
+}
+
+/// Fills in the totals. On its way it learns which items hold the destination, and gives their paths.
+QSet<QByteArray> FileTransfer::measure(const std::vector<FileEntry>& items, const QByteArray& directory)
+{
+    QSet<QByteArray> aroundDestination;
+    std::optional<FolderMarker> marker;
+    for (const FileEntry& item : items) {
+        count(item, m_progress.totalFiles, m_progress.totalBytes);
+        if (!isFolder(item))
+            continue;
+        if (!marker)
+            marker.emplace(*m_destination, directory);
+        FileOps::walk(item.path, *m_source, m_stop.get_token(), [&](const FileEntry& entry) {
+            if (marker->is(entry))
+                aroundDestination << item.path;
+            else if (entry.kind != Kind::other)
+                count(entry, m_progress.totalFiles, m_progress.totalBytes);
+        });
+    }
+    marker.reset();
+    onProgress(m_progress);
+    return aroundDestination;
+}
+
+bool FileTransfer::copyItem(const FileEntry& item, const QByteArray& directory)
+{
+    checkCancelled();
+    if (item.isDirectoryLike() && !isFolder(item))
+        return refuse(item, Tr::tr("Verknüpfung auf einen Ordner übersprungen"));
+
+    const QByteArray target = RemotePath::join(directory, item.name);
+    if (isOneBackend() && target == item.path)
+        return copyBeside(item, directory);
+    const std::optional<FileEntry> existing = m_destination->stat(target);
+    if (!existing)
+        return create(item, target);
+    if (isFolder(item) && existing->isDirectoryLike())
+        return mergeFolder(item, *existing);
+
+    switch (askConflict(item, *existing)) {
+    case ConflictChoice::keepBoth: return copyBeside(item, directory);
+    case ConflictChoice::replace:
+        return isFolder(item) ? replaceWithFolder(item, *existing) : copyFile(item, target, existing);
+    default: return skip(item);
+    }
+}
+
+bool FileTransfer::copyBeside(const FileEntry& item, const QByteArray& directory)
+{
+    return create(item, uniqueTarget(item.name, directory));
+}
+
+bool FileTransfer::create(const FileEntry& item, const QByteArray& path)
+{
+    return isFolder(item) ? createFolder(item, path) : copyFile(item, path, std::nullopt);
+}
+
+bool FileTransfer::createFolder(const FileEntry& item, const QByteArray& path)
+{
+    if (!attempt([&] { m_destination->makeDirectory(path); }))
+        return false;
+    const std::optional<quint32> mode = item.permissions();
+    // Closed to others from the start, but open to us until the contents are in.
+    if (mode)
+        trySetPermissions(*m_destination, path, *mode | 0700);
+    const auto setExactMode = qScopeGuard([&] {
+        if (mode && *mode != (*mode | 0700))
+            trySetPermissions(*m_destination, path, *mode);
+    });
+    return copyDirectoryContents(item, path);
+}
+
+bool FileTransfer::mergeFolder(const FileEntry& item, const FileEntry& existing)
+{
+    // From outside, a way into the source leads either through a link or through the source's own name.
+    const bool isRoot = item.path == m_root.path;
+    if (item.name == m_root.name && liesInSource(existing.path, false)) {
+        if (!isRoot)
+            return refuseIntoItself(item);
+        return m_move ? skip(item) : copyBeside(item, RemotePath::parent(existing.path));
+    }
+    if (existing.kind == Kind::symlink && liesInSource(existing.path, true))
+        return refuseIntoItself(item);
+    return copyDirectoryContents(item, existing.path);
+}
+
+bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& existing)
+{
+    const QByteArray draft = Replacement::scratchPath(RemotePath::parent(existing.path));
+    auto discard = qScopeGuard([&, copiedBefore = m_result.copiedFiles] {
+        m_result.copiedFiles = copiedBefore;
+        Replacement::discardFolder(*m_destination, draft);
+    });
+    if (!createFolder(item, draft))
+        return refuse(item, Tr::tr("nicht vollständig kopiert, daher nicht ersetzt"));
+
+    FileEntry displaced;
+    const auto confirm = [&] { requireSource(item, false); };
+    if (!attempt([&] { displaced = Replacement::swapIn(*m_destination, draft, existing, confirm); }))
+        return false;
+    discard.dismiss();
+    FileOps::remove(displaced, *m_destination);
+    return true;
+}
+
+bool FileTransfer::copyDirectoryContents(const FileEntry& item, const QByteArray& path)
+{
+    FileOps::checkDepth(item.path);
+    std::vector<FileEntry> children;
+    if (!attempt([&] { children = m_source->listCompletely(item.path); }))
+        return false;
+    sortInListingOrder(children);
+
+    bool complete = true;
+    for (const FileEntry& child : children)
+        complete &= copyItem(child, path);
+    if (m_move)
+        m_copied.push_back(item);
+    return complete;
+}
+
+bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const std::optional<FileEntry>& existing)
+{
+    m_progress.currentName = item.displayName();
+    onProgress(m_progress);
+
+    FileEntry content;
+    std::unique_ptr<FileReader> reader;
+    std::optional<TargetFile> target;
+    bool isSource = false;
+    const bool opened = attempt([&] {
+        content = m_source->statTarget(item.path);
+        if (content.isSpecial() || isFolder(content))
+            throw FileBackendError::notRegular(item.displayName());
+        reader = m_source->openForReading(item.path);
+        target.emplace(*m_destination, path, existing, TargetFile::Source{*m_source, item, content});
+        isSource = target->isSource();
+        const bool leadsElsewhere = target->path() != path;
+        if (!isSource && leadsElsewhere && isFolder(m_root) && liesInSource(RemotePath::parent(target->path()), true))
+            throw FileBackendError(item.displayName(), Tr::tr("Das Ziel gehört zur Quelle und wird nicht ersetzt"));
+    });
+    if (!opened) {
+        ++m_progress.doneFiles;
+        return false;
+    }
+    return isSource ? skip(item) : fillFile(item, content, *reader, *target);
+}
+
+bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, FileReader& reader, TargetFile& target)
+{
+    // A link was measured by its own size.
+    const quint64 size = item.kind == Kind::symlink ? std::max(item.size, content.size) : item.size;
+    m_progress.totalBytes = saturatingSum(m_progress.totalBytes, size - item.size);
+    const quint64 doneAfterwards = saturatingSum(m_progress.doneBytes, size);
+
+    bool copied = false;
+    std::optional<FileEntry> displaced;
+    try {
+        StreamCopy copy(reader, target.writer(), content.size, StreamCopy::Pace::between(*m_source, *m_destination));
+        const quint64 written = copy.run(m_stop.get_token(), [this](qsizetype count) { countWritten(count); });
+        displaced = target.commit(written, [&] { requireSource(item, true); });
+        copied = true;
+    } catch (const Error& error) {
+        if (target.isInPlace())
+            refuse(item, Tr::tr("nur zum Teil überschrieben (%1)").arg(error.description()));
+        else if (!m_stop.stop_requested())
+            refuse(item, error.description());
+        checkCancelled();
+    }
+
+    m_progress.doneBytes = std::max(m_progress.doneBytes, doneAfterwards);
+    ++m_progress.doneFiles;
+    m_result.copiedFiles += copied;
+    onProgress(m_progress);
+    if (displaced)
+        FileOps::remove(*displaced, *m_destination);
+    if (!copied || !m_move)
+        return copied;
+
+    if (target.mayBeSource()) {
+        keepSource(item.displayName(), Tr::tr("Quelle und Ziel sind womöglich dieselbe Datei"));
+        return false;
+    }
+    m_copied.push_back(item.kind == Kind::symlink ? item : content);
+    return true;
+}
+
+/// Whether a folder of the destination is the item that is being copied or, if asked, any folder below it.
+bool FileTransfer::liesInSource(const QByteArray& folder, bool atAnyDepth)
+{
+    const FolderMarker marker(*m_destination, folder);
+    if (!atAnyDepth)
+        return marker.isSeenIn(*m_source, m_root.path);
+    bool seen = false;
+    FileOps::walk(m_root.path, *m_source, m_stop.get_token(),
+                  [&](const FileEntry& entry) { seen |= marker.is(entry); });
+    return seen;
+}
+
+/// For the moment when an old entry has been set aside: if the item went with it, it must not be deleted.
+void FileTransfer::requireSource(const FileEntry& item, bool followLink) const
+{
+    if (!(followLink ? m_source->resolve(item.path) : m_source->stat(item.path)))
+        throw FileBackendError(item.displayName(), Tr::tr("Das Ziel enthält die Quelle und wird nicht ersetzt"));
+}
+
+void FileTransfer::removeCopiedSources()
+{
+    std::optional<QString> firstFailure;
+    for (const FileEntry& copied : m_copied) {
+        try {
+            checkCancelled();
+            removeIfUnchanged(copied);
+        } catch (const Error& error) {
+            firstFailure = firstFailure.value_or(error.description());
+            if (m_stop.stop_requested() || isConnectionLoss(error))
+                break;
+        }
+    }
+    if (firstFailure) {
+        keepSource(m_root.displayName(), *firstFailure);
+        checkCancelled();
+    }
+}
+
+void FileTransfer::removeIfUnchanged(const FileEntry& copied)
+{
+    if (isFolder(copied))
+        return m_source->removeDirectory(copied.path);
+    const std::optional<FileEntry> now = m_source->stat(copied.path);
+    if (!now)
+        return;
+    if (now->kind != copied.kind || now->size != copied.size || now->modified != copied.modified)
+        throw FileBackendError(copied.displayName(), Tr::tr("inzwischen geändert"));
+    m_source->removeFile(copied.path);
+}
+
+/// Never gives Cancel: that is thrown.
+ConflictChoice FileTransfer::askConflict(const FileEntry& item, const FileEntry& existing)
+{
+    if (m_remembered)
+        return *m_remembered;
+    const ConflictAnswer answer = resolve(
+        {item.displayName(), existing.path, item.isDirectoryLike(), existing.isDirectoryLike(), item, existing});
+    if (answer.choice == ConflictChoice::cancel)
+        cancel();
+    checkCancelled();
+    if (answer.applyToAll)
+        m_remembered = answer.choice;
+    return answer.choice;
+}
+
+/// The first free path of "name 2.txt", "name 3.txt" and so on.
+QByteArray FileTransfer::uniqueTarget(const QByteArray& name, const QByteArray& directory)
+{
+    const QByteArray extension = RemotePath::extension(name);
+    const QByteArray suffix = extension.isEmpty() ? QByteArray() : '.' + extension;
+    const QByteArray base = RemotePath::join(directory, name.chopped(suffix.size()));
+    for (qint64 number = 2;; ++number) {
+        checkCancelled();
+        const QByteArray candidate = base + ' ' + QByteArray::number(number) + suffix;
+        if (!m_destination->stat(candidate))
+            return candidate;
+    }
+}
+
+/// Runs a step whose failure is a line in the result and no reason to end the run.
+bool FileTransfer::attempt(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const TransferCancelled&) {
+        throw;
+    } catch (const Error& error) {
+        m_result.errors << error.description();
+        return false;
+    }
+}
+
+bool FileTransfer::refuse(const FileEntry& item, const QString& reason)
+{
+    m_result.errors << item.displayName() + ": " + reason;
+    return false;
+}
+
+bool FileTransfer::refuseIntoItself(const FileEntry& item)
+{
+    return refuse(item, Tr::tr("Ordner kann nicht in sich selbst kopiert werden"));
+}
+
+bool FileTransfer::skip(const FileEntry& item)
+{
+    ++m_result.skipped;
+    const auto countDone = [this](const FileEntry& entry) { count(entry, m_progress.doneFiles, m_progress.doneBytes); };
+    countDone(item);
+    if (isFolder(item))
+        FileOps::walk(item.path, *m_source, m_stop.get_token(), countDone);
+    onProgress(m_progress);
+    return false;
+}
+
+void FileTransfer::keepSource(const QString& name, const QString& reason)
+{
+    m_result.errors << Tr::tr("%1: kopiert, Quelle nicht gelöscht (%2)").arg(name, reason);
+}
+
+void FileTransfer::countWritten(qsizetype count)
+{
+    m_progress.doneBytes = saturatingSum(m_progress.doneBytes, count);
+    if (m_nextReport.hasExpired()) {
+        m_nextReport.setRemainingTime(reportInterval);
+        onProgress(m_progress);
+    }
+}
+
+void FileTransfer::checkCancelled() const
+{
+    TransferCancelled::throwIfRequested(m_stop.get_token());
+}
+
+} // namespace qm

@@ -1,0 +1,42 @@
+#include "QuillmoorSSH/files/FolderMarker.h"
+
+#include "QuillmoorSSH/files/FileBackendError.h"
+#include "QuillmoorSSH/files/RemotePath.h"
+#include "QuillmoorSSH/files/Replacement.h"
+
+namespace qm {
+
+FolderMarker::FolderMarker(FileBackend& backend, const QByteArray& folder)
+    : m_backend(backend),
+      m_path(Replacement::scratchPath(folder)),
+      m_name(RemotePath::name(m_path))
+{
+    try {
+        m_backend.makeDirectory(m_path);
+    } catch (const FileBackendError&) {
+        // Then nothing can be copied into it either.
+    }
+}
+
+FolderMarker::~FolderMarker()
+{
+    try {
+        m_backend.removeDirectory(m_path);
+    } catch (const Error&) {
+        // At worst an empty hidden folder stays behind.
+    }
+}
+
+bool FolderMarker::isSeenIn(FileBackend& backend, const QByteArray& folder) const
+{
+    try {
+        return backend.stat(RemotePath::join(folder, m_name)).has_value();
+    } catch (const FileBackendError& error) {
+        // Nothing can be read from a folder that cannot be looked into.
+        if (error.kind() != FileBackendError::Kind::permissionDenied)
+            throw;
+        return false;
+    }
+}
+
+} // namespace qm

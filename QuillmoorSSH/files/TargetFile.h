@@ -1,0 +1,60 @@
+#pragma once
+
+#include "QuillmoorSSH/files/FileBackend.h"
+
+namespace qm {
+
+/// The file that a copy writes. What it replaces stays untouched until commit(), and without a commit nothing of it
+/// remains. The one exception is a file beside which nothing can be created: that is written in place.
+class TargetFile {
+public:
+    /// The file that is being copied.
+    struct Source {
+        FileBackend& backend;
+        /// As listed, so possibly a link.
+        const FileEntry& item;
+        /// What the item leads to.
+        const FileEntry& content;
+    };
+
+    /// `existing` is the entry at the path, if there is one to replace.
+    TargetFile(FileBackend& backend, const QByteArray& path, const std::optional<FileEntry>& existing, Source source);
+    ~TargetFile();
+    Q_DISABLE_COPY_MOVE(TargetFile)
+
+    FileWriter& writer() { return *m_writer; }
+    /// Where the file ends up, which is not the given path when that is a link to a file.
+    const QByteArray& path() const { return m_path; }
+
+    bool isInPlace() const { return m_method == Method::inPlace; }
+    /// Whether the entry to replace is the source itself, reached by another route.
+    bool isSource() const;
+    /// Writing in place leaves no way to find that out; it only goes by size and date.
+    bool mayBeSource() const;
+
+    /// Completes the file and puts it in its place. Gives an old entry that had to be set aside, for the caller to
+    /// delete; `confirm` is as for Replacement::swapIn.
+    [[nodiscard]] std::optional<FileEntry> commit(quint64 size, const std::function<void()>& confirm);
+
+private:
+    enum class Method { fresh, overFile, overOther, inPlace };
+
+    std::optional<FileEntry> fileBehind(const FileEntry& existing) const;
+    void openDraft(quint32 mode);
+    void openInPlace();
+    void inheritAttributes();
+    bool renameOverOld();
+
+    FileBackend& m_backend;
+    const Source m_source;
+    Method m_method = Method::fresh;
+    QByteArray m_path;
+    /// What is being written, and has to go unless it is committed.
+    QByteArray m_draft;
+    FileEntry m_old;
+    /// How much of the old content lies under what is written in place.
+    quint64 m_oldBytes = 0;
+    std::unique_ptr<FileWriter> m_writer;
+};
+
+} // namespace qm

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QuillmoorPlatform/base/Promise.h"
+#include "QuillmoorSSH/files/Pending.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <future>
+#include <unordered_map>
+
+namespace qm {
+
+/// The receiving half of an SFTP session: it cuts the server's bytes into packets and hands each to whoever waits for
+/// it. Replies that nobody waits for, or no longer, are dropped.
+class SFTPInbox : public std::enable_shared_from_this<SFTPInbox> {
+public:
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    struct Expected {
+        quint32 id;
+        /// The packet from its type byte on. Throws SFTPError when the deadline passes or the session ends.
+        Pending<QByteArray> reply;
+    };
+
+    /// Takes the next bytes of the server; one thread at a time.
+    void receive(QByteArrayView bytes);
+    /// Fails all that waits, now and later. Before the greeting, that fails with `cause`, or with SFTPUnavailable.
+    void end(std::exception_ptr cause = {});
+
+    /// The server's first packet, which carries its version. To be called once.
+    QCoro::Task<QByteArray> greeting() const { return m_greeting.result(); }
+    /// Makes ready for the reply to a request that is about to be sent with the id given here.
+    Expected expect(Deadline deadline);
+
+private:
+    class Ticket;
+
+    void deliver(QByteArray packet);
+    void forget(quint32 id);
+
+    /// Only receive() touches these.
+    QByteArray m_unfinished;
+    bool m_greeted = false;
+    bool m_derailed = false;
+
+    Promise<QByteArray> m_greeting;
+    std::mutex m_mutex;
+    std::unordered_map<quint32, std::promise<QByteArray>> m_waiting;
+    quint32 m_nextId = 1;
+    bool m_ended = false;
+};
+
+} // namespace qm
