@@ -1,0 +1,70 @@
+#include "Quillmoor/ui/FileDialogs.h"
+
+#include "Quillmoor/ui/Symbols.h"
+#include "QuillmoorPlatform/base/Tr.h"
+
+#include <QFileDialog>
+#include <QFileIconProvider>
+
+namespace qm {
+
+namespace {
+
+class SymbolProvider : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return type == File ? m_file : m_folder; }
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+
+private:
+    QIcon m_file = symbolIcon("doc.fill", Palette::muted);
+    QIcon m_folder = symbolIcon("folder.fill", Palette::blue);
+};
+
+QFileDialog* makeDialog(QWidget* owner, const FileRequest& request, PathAction action)
+{
+    static SymbolProvider symbols;
+    auto* dialog = new QFileDialog(owner, request.title, request.folder.isEmpty() ? QDir::homePath() : request.folder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setIconProvider(&symbols);
+    dialog->setSupportedSchemes({"file"});
+    dialog->resize(760, 480);
+    if (request.showsHidden)
+        dialog->setFilter(dialog->filter() | QDir::Hidden);
+    if (!request.extension.isEmpty()) {
+        dialog->setNameFilters({"*." + request.extension, Tr::tr("Alle Dateien (*)")});
+        dialog->setDefaultSuffix(request.extension);
+    }
+    // `accepted` comes when the dialog has closed, so that the action may open a sheet.
+    QObject::connect(dialog, &QDialog::accepted, owner, [dialog, action = std::move(action)] {
+        if (const QStringList paths = dialog->selectedFiles(); !paths.isEmpty())
+            action(paths.first());
+    });
+    return dialog;
+}
+
+} // namespace
+
+void chooseFileToOpen(QWidget* owner, const FileRequest& request, PathAction action)
+{
+    QFileDialog* dialog = makeDialog(owner, request, std::move(action));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->open();
+}
+
+void chooseFileToSave(QWidget* owner, const FileRequest& request, PathAction action)
+{
+    QFileDialog* dialog = makeDialog(owner, request, std::move(action));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(request.name);
+    dialog->open();
+}
+
+void chooseFolder(QWidget* owner, const FileRequest& request, PathAction action)
+{
+    QFileDialog* dialog = makeDialog(owner, request, std::move(action));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->open();
+}
+
+} // namespace qm

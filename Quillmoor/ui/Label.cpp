@@ -1,0 +1,175 @@
+#include "Quillmoor/ui/Label.h"
+
+#include "Quillmoor/ui/Layout.h"
+#include "Quillmoor/ui/Painting.h"
+#include "Quillmoor/ui/Symbols.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace qm {
+
+namespace {
+
+constexpr double unlimitedWidth = 100'000;
+constexpr int lineGap = 2;
+
+} // namespace
+
+Label::Label(const QString& text, const QFont& font, const QColor& color)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(font);
+    setColor(color);
+}
+
+void Label::setColor(const QColor& color)
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    colors.setColor(QPalette::Disabled, QPalette::WindowText, withOpacity(color, disabledOpacity));
+    setPalette(colors);
+}
+
+void Label::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
+void Label::setWrapping(int maximumLines)
+{
+    m_maximumLines = maximumLines;
+    setWordWrap(maximumLines != 1);
+}
+
+void Label::setMarkdown(const QString& markdown, const QStringList& arguments)
+{
+    m_styled = parseInlineMarkdown(markdown, arguments);
+    setText(m_styled.text);
+}
+
+void Label::setTextOrHide(const QString& text)
+{
+    setText(text);
+    setVisible(!text.isEmpty());
+}
+
+QSizeF Label::layOut(QTextLayout& layout, double width) const
+{
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    layout.setText(text().replace('\n', wordWrap() ? QChar::LineSeparator : QChar::Space));
+    if (text() == m_styled.text)
+        layout.setFormats(m_styled.formats);
+
+    const QFontMetrics metrics = fontMetrics();
+    QSizeF size(0, 0);
+    layout.beginLayout();
+    while (m_maximumLines == 0 || layout.lineCount() < m_maximumLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        // One baseline grid, also for lines with a taller typeface in them.
+        const int top = line.lineNumber() * (metrics.height() + lineGap);
+        line.setPosition({0, top + metrics.ascent() - line.ascent()});
+        size = {std::max(size.width(), line.naturalTextWidth()), double(top + metrics.height())};
+    }
+    layout.endLayout();
+    return size;
+}
+
+QSize Label::sizeHint() const
+{
+    QTextLayout layout;
+    const QSizeF size = layOut(layout, wordWrap() ? 480 : unlimitedWidth);
+    return QSize(qCeil(size.width()) + 1, qCeil(size.height())).grownBy(contentsMargins());
+}
+
+QSize Label::minimumSizeHint() const
+{
+    const int line = fontMetrics().height();
+    return QSize(text().isEmpty() ? 0 : line, line).grownBy(contentsMargins()).boundedTo(sizeHint());
+}
+
+int Label::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    QTextLayout layout;
+    return qCeil(layOut(layout, width - margins.left() - margins.right()).height()) + margins.top() + margins.bottom();
+}
+
+void Label::paintEvent(QPaintEvent*)
+{
+    const QRect area = contentsRect();
+    QTextLayout layout;
+    const int spare = area.height() - qCeil(layOut(layout, area.width()).height());
+    const QPoint origin = area.topLeft() + QPoint(0, alignment() & Qt::AlignTop ? 0 : std::max(0, spare / 2));
+
+    QPainter painter(this);
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        const bool isCut = index == layout.lineCount() - 1 && line.textStart() + line.textLength() < text().size();
+        if (!isCut) {
+            line.draw(&painter, origin);
+            continue;
+        }
+        const QString rest = text().sliced(line.textStart()).replace('\n', ' ');
+        const QString shortened = QFontMetricsF(font()).elidedText(rest, m_elideMode, area.width());
+        painter.drawText(origin + QPointF(0, line.y() + line.ascent()), shortened);
+    }
+}
+
+Label* heading(const QString& text, int size)
+{
+    return new Label(text, uiFont(size, QFont::Bold));
+}
+
+Label* paragraph(const QString& text, const QFont& font, const QColor& color)
+{
+    auto* label = new Label(text, font, color);
+    label->setWrapping();
+    return label;
+}
+
+Label* note(const QString& text, const QColor& color)
+{
+    return paragraph(text, uiFont(FontSize::callout), color);
+}
+
+Label* markdownLabel(const QString& markdown, const QFont& font, const QColor& color)
+{
+    Label* label = paragraph({}, font, color);
+    label->setMarkdown(markdown);
+    return label;
+}
+
+SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& color)
+    : m_symbol(new SymbolView(symbol, font.pixelSize() + 1, color)),
+      m_label(paragraph(text, font, color))
+{
+    m_symbol->setFixedHeight(std::max(m_symbol->height(), m_label->fontMetrics().height()));
+    setLayout(hbox(font.pixelSize() / 2, {aligned(m_symbol, Qt::AlignTop), stretched(m_label)}));
+}
+
+void SymbolLabel::setColor(const QColor& color)
+{
+    m_symbol->setColor(color);
+    m_label->setColor(color);
+}
+
+SymbolLabel* problemRow(const QString& text)
+{
+    return new SymbolLabel("exclamationmark.circle.fill", text, uiFont(FontSize::callout), Palette::red);
+}
+
+SymbolLabel* successRow(const QString& text)
+{
+    return new SymbolLabel("checkmark.circle.fill", text, uiFont(), Palette::green);
+}
+
+} // namespace qm

@@ -1,0 +1,28 @@
+#include "Quillmoor/ui/PlainText.h"
+
+#include <QWidget>
+
+namespace qm {
+
+QString withoutMnemonics(QString text)
+{
+    // A tab would start a menu item's shortcut column.
+    return text.replace('&', "&&").replace('\t', ' ').replace('\n', ' ');
+}
+
+QString plainToolTip(const QString& text)
+{
+    constexpr int longestLine = 70;
+    if (text.isEmpty())
+        return {};
+    return QString("<qt><div style='white-space:%1'>%2</div></qt>")
+        .arg(text.size() > longestLine ? "pre-wrap" : "pre", text.toHtmlEscaped());
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text)
+{
+    widget->setToolTip(plainToolTip(text));
+    widget->setAccessibleDescription(text);
+}
+
+} // namespace qm

@@ -1,0 +1,53 @@
+#include "Quillmoor/ui/SelectableText.h"
+
+#include <QtMath>
+
+namespace qm {
+
+SelectableText::SelectableText(const QString& text, const QFont& font, const QColor& color)
+{
+    setReadOnly(true);
+    setFrameShape(NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    document()->setDocumentMargin(0);
+    setFont(font);
+    setPlainText(text);
+
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, color);
+    setPalette(colors);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(this, &QTextEdit::textChanged, this, &QWidget::updateGeometry);
+}
+
+QSize SelectableText::textSize(int width) const
+{
+    const std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->setDocumentMargin(0);
+    copy->setTextWidth(width);
+    return {qCeil(copy->idealWidth()) + 1, qCeil(copy->size().height())};
+}
+
+QSize SelectableText::sizeHint() const
+{
+    return textSize(480);
+}
+
+QSize SelectableText::minimumSizeHint() const
+{
+    return {40, fontMetrics().height()};
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    return textSize(width).height();
+}
+
+} // namespace qm

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Quillmoor/ui/Button.h"
+#include "Quillmoor/ui/Layout.h"
+
+#include <QDialog>
+#include <QPointer>
+
+namespace qm {
+
+class Label;
+class SymbolLabel;
+
+/// A card over the middle of a window, which it dims and blocks. Make it with `new`, fill it and call open(). It
+/// deletes itself when it closes (accept(), reject(), Escape) and ends with its owner.
+///
+/// From the top: the title, body(), messages(), the error line, footer(). The height follows the content; where the
+/// window is too low for that, the body scrolls.
+class Sheet : public QDialog {
+    Q_OBJECT
+
+public:
+    /// The owner is any widget of the window. An empty title leaves the heading out.
+    Sheet(QWidget* owner, const QString& title, int width = 520);
+    ~Sheet() override;
+
+    void setTitle(const QString& title);
+    /// A height of its own, for a sheet with a list or a text that takes up the room.
+    void setPreferredHeight(int height);
+
+    QBoxLayout* body() const { return m_body; }
+    /// Stays in view below the body, for the problems that keep the default button disabled.
+    QBoxLayout* messages() const { return m_messages; }
+    /// Begins with flexible space; insertWidget(0, …) puts something at its left end.
+    QBoxLayout* footer() const { return m_footer; }
+
+    /// Shows the text in the red error line; an empty one hides that.
+    void setError(const QString& text);
+    SymbolLabel* errorLine() const { return m_error; }
+
+    /// Buttons appear in the order they are added. None closes the sheet unless its action does.
+    Button* addButton(const QString& title, std::function<void()> action, Button::Role role = Button::Role::Normal);
+    /// "Abbrechen", which rejects the sheet as Escape does.
+    Button* addCancelButton();
+    /// The button that Return presses. Of several, that is the one that is shown.
+    Button* addDefaultButton(const QString& title, std::function<void()> action,
+                             Button::Role role = Button::Role::Primary);
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QWidget* ownerWindow() const { return parentWidget()->window(); }
+    void fit();
+    void focusFirstField();
+
+    int m_width;
+    int m_preferredHeight = 0;
+    Label* m_title;
+    QBoxLayout* m_body;
+    QBoxLayout* m_messages;
+    SymbolLabel* m_error;
+    QBoxLayout* m_footer;
+    QList<QPointer<Button>> m_defaultButtons;
+    QPointer<QWidget> m_shade;
+};
+
+/// The sheet or file dialog that blocks the window, the topmost of a stack; null when there is none.
+QDialog* attachedSheet(const QWidget* window);
+
+} // namespace qm

@@ -1,0 +1,15 @@
+# Bundles each drawing that resources/symbols.txt names as :/symbols/<symbol>.svg.
+function(quillmoor_symbols target)
+    find_path(BOOTSTRAP_ICONS hdd-rack.svg PATH_SUFFIXES share/bootstrap-icons/svg REQUIRED)
+    set(table ${PROJECT_SOURCE_DIR}/resources/symbols.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+
+    file(STRINGS ${table} lines REGEX "^[^#]")
+    foreach(line ${lines})
+        string(REGEX MATCH "^([^ ]+) +([^ ]+)$" line ${line})
+        set(file ${CMAKE_CURRENT_BINARY_DIR}/symbols/${CMAKE_MATCH_1}.svg)
+        configure_file(${BOOTSTRAP_ICONS}/${CMAKE_MATCH_2}.svg ${file} COPYONLY)
+        list(APPEND files ${file})
+    endforeach()
+    qt_add_resources(${target} symbols PREFIX / BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${files})
+endfunction()
