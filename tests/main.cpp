@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         return 2;
     }
     testing::InitGoogleMock(&argc, argv);
-    if (argc > 1) {
+    // The child process of a death test comes with a filter for its one test.
+    if (argc > 1 && GTEST_FLAG_GET(filter) == "*") {
         const std::string filter = testsIn(argv[1]);
         if (filter.empty()) {
             std::cerr << "No tests in " << argv[1] << '\n';
