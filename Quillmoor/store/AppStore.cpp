@@ -15,7 +15,8 @@ namespace {
 
 constexpr auto schemaSwitch = "--init-cloudkit-schema";
 
-/// From the kernel, so that the answer is the same before the application object exists and on any thread.
+} // namespace
+
 QStringList commandLine()
 {
     QFile file("/proc/self/cmdline");
@@ -23,8 +24,6 @@ QStringList commandLine()
         return QCoreApplication::arguments();
     return QString::fromLocal8Bit(QByteArrayView(file.readAll())).split(QChar::Null).mid(1);
 }
-
-} // namespace
 
 bool cloudEnabled()
 {

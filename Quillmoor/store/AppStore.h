@@ -15,6 +15,9 @@ namespace AppStore {
 /// Whether this build has sync at all.
 bool cloudEnabled();
 
+/// The arguments, from the kernel, so that they are known before the application object exists.
+QStringList commandLine();
+
 /// True in test and maintenance runs, which must neither sync nor touch synchronised secrets.
 bool isolatedRun();
 /// The rule behind isolatedRun(), for the given command line and the present environment.

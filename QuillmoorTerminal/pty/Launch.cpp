@@ -1,22 +1,19 @@
 #include "QuillmoorTerminal/pty/Launch.h"
 
+#include "QuillmoorPlatform/Account.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <locale.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace qm {
 namespace {
 
 QByteArray accountShell()
 {
-    std::array<char, 16384> storage;
-    passwd entry{};
-    passwd* account = nullptr;
-    getpwuid_r(getuid(), &entry, storage.data(), storage.size(), &account);
-    return account && account->pw_shell && *account->pw_shell ? account->pw_shell : "/bin/sh";
+    const QString shell = Account::current().value_or(Account()).shell;
+    return shell.isEmpty() ? "/bin/sh" : QFile::encodeName(shell);
 }
 
 bool isInstalled(const QString& name)

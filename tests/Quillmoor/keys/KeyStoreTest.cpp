@@ -154,11 +154,13 @@ TEST_F(KeyStorePlacesTest, MigrationLeavesExactlyOneSynchronizableItemForEachSec
     KeyStore::savePassword(Secret("new"), host, "nas");
     plantLoginItem(host, "outdated");
     plantLoginItem(other, "old");
-    EXPECT_EQ(KeyStore::migrateAll().description(), "aus Login-Schlüsselbund: 2, in iCloud-Schlüsselbund: 0, Fehler: 0");
+    EXPECT_EQ(KeyStore::migrateAll().description(),
+              "aus Login-Schlüsselbund: 2, in iCloud-Schlüsselbund: 0, Fehler: 0");
 
     settings::syncData.set(true);
     KeyStore::saveDeviceKey(Secret("wrapped"));
-    EXPECT_EQ(KeyStore::migrateAll().description(), "aus Login-Schlüsselbund: 0, in iCloud-Schlüsselbund: 2, Fehler: 0");
+    EXPECT_EQ(KeyStore::migrateAll().description(),
+              "aus Login-Schlüsselbund: 0, in iCloud-Schlüsselbund: 2, Fehler: 0");
     EXPECT_THAT(labels({"service", passwords}), testing::UnorderedElementsAre("Alt", "Quillmoor Passwort: nas"));
     EXPECT_EQ(KeyStore::loadPassword(host), Secret("new"));
     EXPECT_EQ(KeyStore::loadPassword(other), Secret("old"));
