@@ -1,0 +1,167 @@
+#include "QuillmoorSSH/vault/Korvalune.h"
+
+#include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorPlatform/base/Json.h"
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorSSH/keys/Cipher.h"
+#include "QuillmoorSSH/keys/RandomBytes.h"
+#include "QuillmoorSSH/openssh/WireReader.h"
+#include "QuillmoorSSH/openssh/WireWriter.h"
+
+#include <cerrno>
+
+namespace qm::Korvalune {
+namespace {
+
+using Kind = KorvaluneError::Kind;
+
+constexpr QByteArrayView magic = "KORVALUNE\n";
+constexpr qsizetype lengthSize = 4;
+constexpr qsizetype longestHeader = 65'536;
+constexpr qsizetype saltSize = 16;
+constexpr qsizetype nonceSize = 12;
+constexpr qint64 newestVersion = 1;
+constexpr qint64 longestFile = 256 << 20;
+
+struct Container {
+    Header header;
+    /// The magic, the length and the header as they stand in the file.
+    QByteArrayView prefix;
+    QByteArrayView nonce;
+    /// The ciphertext and its tag.
+    QByteArrayView message;
+};
+
+KorvaluneError damagedHeader()
+{
+    return KorvaluneError(Kind::damaged, Tr::tr("Kopf"));
+}
+
+void refuseNewer(qint64 version)
+{
+    if (version > newestVersion)
+        throw KorvaluneError(Kind::unsupportedVersion, QString::number(version));
+}
+
+void refuseEmpty(const Secret& password)
+{
+    if (password.isEmpty())
+        throw KorvaluneError(Kind::emptyPassword);
+}
+
+Cipher cipherFor(const Secret& key, QByteArrayView nonce, QByteArrayView prefix)
+{
+    return {"AES-256-GCM", key.view(), nonce, prefix};
+}
+
+QByteArray encodeHeader(const Header& header)
+{
+    Json object;
+    object["version"] = header.version;
+    object["kdf"] = header.kdf;
+    object["argon2"] = header.argon2.toJson();
+    object["salt"] = header.salt.toBase64().toStdString();
+    object["cipher"] = header.cipher;
+    object["created"] = header.created;
+    object["device"] = header.device;
+    object["contents"] = contentsToJson(header.contents);
+    return json::dump(object);
+}
+
+QByteArray decodeSalt(const QString& text)
+{
+    const auto salt = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!salt || text.size() % 4 != 0)
+        throw damagedHeader();
+    return *salt;
+}
+
+Header decodeHeader(QByteArrayView text)
+{
+    try {
+        const Json object = json::parse(text);
+        Header header;
+        // First of all, since the rest of a newer header may have any shape.
+        header.version = json::field<qint64>(object, "version");
+        refuseNewer(header.version);
+        header.kdf = json::field<QString>(object, "kdf");
+        header.argon2 = json::field<Argon2id::Parameters>(object, "argon2");
+        header.salt = decodeSalt(json::field<QString>(object, "salt"));
+        header.cipher = json::field<QString>(object, "cipher");
+        header.created = json::field<Date>(object, "created");
+        header.device = json::field<QString>(object, "device");
+        header.contents = contentsFromJson(json::member(object, "contents"));
+        return header;
+    } catch (const JsonError&) {
+        throw damagedHeader();
+    }
+}
+
+Container parseContainer(QByteArrayView file)
+{
+    if (file.size() <= magic.size() + lengthSize || !file.startsWith(magic))
+        throw KorvaluneError(Kind::notAVault);
+    WireReader reader(file.sliced(magic.size()));
+    const qsizetype length = reader.uint32();
+    if (length == 0 || length > longestHeader || reader.rest().size() < length + nonceSize + Cipher::gcmTagSize)
+        throw damagedHeader();
+
+    const Header header = decodeHeader(reader.bytes(length));
+    if (const Header known; header.kdf != known.kdf || header.cipher != known.cipher || header.salt.size() < saltSize)
+        throw KorvaluneError(Kind::damaged, Tr::tr("Verfahren"));
+    if (!header.argon2.areAcceptable())
+        throw KorvaluneError(Kind::unacceptableParameters);
+    return {header, file.chopped(reader.rest().size()), reader.bytes(nonceSize), reader.rest()};
+}
+
+} // namespace
+
+QByteArray seal(const VaultPayload& payload, const Secret& password, const Argon2id::Parameters& parameters)
+{
+    refuseEmpty(password);
+    const Header header{.argon2 = parameters,
+                        .salt = randomBytes(saltSize),
+                        .created = payload.exportedAt,
+                        .device = payload.device,
+                        .contents = payload.contents};
+    const QByteArray prefix = WireWriter().bytes(magic).string(encodeHeader(header)).take();
+    const Secret key = Argon2id::deriveKey(password, header.salt, parameters);
+    const QByteArray nonce = randomBytes(nonceSize);
+    return prefix + nonce + cipherFor(key, nonce, prefix).encrypt(payload.encode().view());
+}
+
+Header readHeader(QByteArrayView file)
+{
+    return parseContainer(file).header;
+}
+
+VaultPayload open(QByteArrayView file, const Secret& password)
+{
+    refuseEmpty(password);
+    const Container container = parseContainer(file);
+    const Secret key = Argon2id::deriveKey(password, container.header.salt, container.header.argon2);
+    const std::optional<Secret> text = cipherFor(key, container.nonce, container.prefix).decrypt(container.message);
+    if (!text)
+        throw KorvaluneError(Kind::wrongPasswordOrDamaged);
+    try {
+        VaultPayload payload = VaultPayload::decode(text->view());
+        refuseNewer(payload.format);
+        return payload;
+    } catch (const JsonError&) {
+        throw KorvaluneError(Kind::damaged, Tr::tr("Inhalt"));
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    const UniqueFd file = openRegularFile(path);
+    const QByteArray start = readUpTo(file, magic.size(), path);
+    if (QByteArrayView(start) != magic)
+        throw KorvaluneError(Kind::notAVault);
+    const QByteArray rest = readUpTo(file, longestFile, path);
+    if (rest.size() == longestFile)
+        throw FileError(path, EFBIG);
+    return start + rest;
+}
+
+} // namespace qm::Korvalune

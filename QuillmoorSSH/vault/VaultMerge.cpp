@@ -1,0 +1,268 @@
+#include "QuillmoorSSH/vault/VaultMerge.h"
+
+#include "QuillmoorPlatform/base/Uuid.h"
+#include "QuillmoorSSH/connection/KnownHostConsistency.h"
+#include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/vault/SyncMerge.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+
+namespace qm::VaultMerge {
+namespace {
+
+/// From an id of the file to the id on this device.
+using IdMap = QHash<QUuid, QUuid>;
+
+std::optional<QUuid> remapped(const std::optional<QUuid>& id, const IdMap& map)
+{
+    return id && map.contains(*id) ? std::optional(map[*id]) : std::nullopt;
+}
+
+/// The first record for each key. The pointers lead into the list.
+template <typename Record, typename KeyOf>
+auto indexed(const QList<Record>& records, KeyOf keyOf)
+{
+    QHash<std::decay_t<std::invoke_result_t<KeyOf, const Record&>>, const Record*> index;
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        index.insert(std::invoke(keyOf, *record), &*record);
+    return index;
+}
+
+template <typename Record>
+QList<Record> withoutRepeatedIds(const QList<Record>& records)
+{
+    const auto first = indexed(records, &Record::id);
+    QList<Record> unique;
+    for (const Record& record : records) {
+        if (first[record.id] == &record)
+            unique.append(record);
+    }
+    return unique;
+}
+
+QStringList sorted(const QSet<QString>& texts)
+{
+    QStringList list = texts.values();
+    std::ranges::sort(
+        list, {}, [](const QString& text) { return text.normalized(QString::NormalizationForm_C).toStdU32String(); });
+    return list;
+}
+
+bool isSecretOf(const PrivateKeyMaterial& material, const VaultKey& key)
+{
+    try {
+        return KeyFileInfo(material.openSSH.view()).fingerprint == SyncMerge::trimmedSpaces(key.fingerprint);
+    } catch (const KeyMaterialError&) {
+        return false;
+    }
+}
+
+IdMap planKeys(const QList<VaultKey>& imported, const Local& local, bool withSecrets, Plan& plan)
+{
+    const auto fingerprintOf = [](const VaultKey& key) { return SyncMerge::trimmedSpaces(key.fingerprint); };
+    const auto byId = indexed(local.keys, &VaultKey::id);
+    const auto byFingerprint = indexed(local.keys, fingerprintOf);
+    QSet<QUuid> incomplete = local.keysWithoutMaterial;
+
+    IdMap map;
+    for (const VaultKey& key : withoutRepeatedIds(imported)) {
+        const VaultKey* match = byId.value(key.id);
+        if (!match && !fingerprintOf(key).isEmpty())
+            match = byFingerprint.value(fingerprintOf(key));
+        const bool bringsSecret = withSecrets && key.material;
+
+        if (match) {
+            map[key.id] = match->id;
+            if (bringsSecret && isSecretOf(*key.material, *match) && incomplete.remove(match->id))
+                plan.completedKeys.emplace_back(*match).material = key.material;
+        } else if (bringsSecret) {
+            map[key.id] = key.id;
+            plan.newKeys.append(key);
+        }
+    }
+    return map;
+}
+
+/// Groups and tags match by id or name; imported ones of the same name become one.
+template <typename Record>
+IdMap planNamed(const QList<Record>& imported, const QList<Record>& local, QList<Record>& added)
+{
+    const auto nameOf = [](const Record& record) { return SyncMerge::normalizedName(record.name); };
+    const auto byId = indexed(local, &Record::id);
+    auto byName = indexed(local, nameOf);
+
+    IdMap map;
+    for (const QList<Record> records = withoutRepeatedIds(imported); const Record& record : records) {
+        const Record* match = byId.value(record.id, byName.value(nameOf(record)));
+        if (!match) {
+            match = byName[nameOf(record)] = &record;
+            added.append(record);
+        }
+        map[record.id] = match->id;
+    }
+    return map;
+}
+
+QString matchKey(const VaultHost& host)
+{
+    return SyncMerge::hostKey(host.name, host.address, host.port, host.user);
+}
+
+/// What becomes of one host of the file.
+struct HostMatch {
+    VaultHost imported;
+    /// None for a new host.
+    const VaultHost* local = nullptr;
+    /// Of all the hosts that have one counterpart, at most one updates it.
+    bool updates = false;
+};
+
+QList<HostMatch> matchHosts(const QList<VaultHost>& imported, const QList<VaultHost>& local)
+{
+    const QList<VaultHost> hosts = withoutRepeatedIds(imported);
+    const auto importedById = indexed(hosts, &VaultHost::id);
+    const auto localById = indexed(local, &VaultHost::id);
+    const auto localByKey = indexed(local, matchKey);
+
+    const auto counterpartOf = [&](const VaultHost& host) -> const VaultHost* {
+        if (localById.contains(host.id))
+            return localById[host.id];
+        const QString key = matchKey(host);
+        const VaultHost* lookAlike = key.isEmpty() ? nullptr : localByKey.value(key);
+        // The file may know that host by its id, under another name or address: then this one is a different host.
+        const VaultHost* claimant = lookAlike ? importedById.value(lookAlike->id) : nullptr;
+        return claimant && matchKey(*claimant) != key ? nullptr : lookAlike;
+    };
+
+    QList<HostMatch> matches;
+    QHash<const VaultHost*, qsizetype> newest;
+    for (const VaultHost& host : hosts) {
+        const VaultHost* counterpart = counterpartOf(host);
+        if (counterpart) {
+            const Date toBeat =
+                newest.contains(counterpart) ? matches[newest[counterpart]].imported.updatedAt : counterpart->updatedAt;
+            if (host.updatedAt > toBeat)
+                newest[counterpart] = matches.size();
+        }
+        matches.append({host, counterpart});
+    }
+    for (const qsizetype index : std::as_const(newest))
+        matches[index].updates = true;
+    return matches;
+}
+
+void planHosts(const VaultPayload& payload, const Local& local, const QList<HostMatch>& matches, const IdMap& keys,
+               Plan& plan)
+{
+    const IdMap groups = planNamed(payload.groups, local.groups, plan.newGroups);
+    const IdMap tags = planNamed(payload.tags, local.tags, plan.newTags);
+    for (VaultGroup& group : plan.newGroups)
+        group.keyID = remapped(group.keyID, keys);
+
+    const auto fileKeys = indexed(payload.keys, &VaultKey::id);
+    QSet<QString> missingKeys;
+    for (const HostMatch& match : matches) {
+        VaultHost host = match.imported;
+        host.groupID = remapped(host.groupID, groups);
+        host.tagIDs.removeIf([&](const QUuid& id) { return !tags.contains(id); });
+        for (QUuid& id : host.tagIDs)
+            id = tags[id];
+        host.keyID = remapped(host.keyID, keys);
+        if (const std::optional<QUuid>& wanted = match.imported.keyID; wanted && !host.keyID) {
+            missingKeys.insert(fileKeys.contains(*wanted) ? fileKeys[*wanted]->name : uuidString(*wanted));
+            host.keyID = match.local ? match.local->keyID : std::nullopt;
+        }
+
+        if (!match.local)
+            plan.newHosts.append(host);
+        else if (match.updates)
+            plan.updatedHosts.emplace_back(host).id = match.local->id;
+        else
+            ++plan.unchangedHosts;
+    }
+    plan.missingKeys = sorted(missingKeys);
+}
+
+QSet<QString> conflictedPatterns(const QList<VaultKnownHost>& knownHosts)
+{
+    QList<KnownHostRecord> records;
+    for (const VaultKnownHost& known : knownHosts)
+        records.append({known.hostPattern, known.publicKey, known.source});
+    return KnownHostConsistency::conflictedPatterns(records);
+}
+
+void planKnownHosts(const QList<VaultKnownHost>& imported, const QList<VaultKnownHost>& local, Plan& plan)
+{
+    QSet<QString> present;
+    QSet<QUuid> takenIds;
+    for (const VaultKnownHost& known : local) {
+        present.insert(SyncMerge::knownHostKey(known.hostPattern, known.publicKey));
+        takenIds.insert(known.id);
+    }
+
+    for (VaultKnownHost known : withoutRepeatedIds(imported)) {
+        const QString key = SyncMerge::knownHostKey(known.hostPattern, known.publicKey);
+        if (key.isEmpty() || present.contains(key))
+            continue;
+        // Under a stored record's id it would replace a trusted key unnoticed.
+        while (takenIds.contains(known.id))
+            known.id = QUuid::createUuidV5(known.id, key);
+        present.insert(key);
+        takenIds.insert(known.id);
+        plan.newKnownHosts.append(known);
+    }
+    plan.newlyConflicted = sorted(conflictedPatterns(local + plan.newKnownHosts) - conflictedPatterns(local));
+}
+
+/// A host that the import writes takes the file's password; any other only when it has none.
+void planPasswords(const VaultPayload& payload, const Local& local, const QList<HostMatch>& matches, bool writesHosts,
+                   Plan& plan)
+{
+    const auto offer = [&](const QUuid& importedId, const QUuid& localId, bool replaces) {
+        const Secret password = payload.passwords.value(importedId);
+        const bool hasOne = local.hostsWithPassword.contains(localId) || plan.passwords.contains(localId);
+        if (!password.isEmpty() && (replaces || !hasOne))
+            plan.passwords[localId] = password;
+    };
+    // A file of passwords alone lists no hosts, so only their ids can tell where they belong.
+    for (const VaultHost& host : local.hosts)
+        offer(host.id, host.id, false);
+    for (const HostMatch& match : matches) {
+        if (match.local)
+            offer(match.imported.id, match.local->id, writesHosts && match.updates);
+        else if (writesHosts)
+            offer(match.imported.id, match.imported.id, true);
+    }
+}
+
+} // namespace
+
+bool Plan::isEmpty() const
+{
+    return newGroups.isEmpty() && newTags.isEmpty() && newKeys.isEmpty() && completedKeys.isEmpty() &&
+           newHosts.isEmpty() && updatedHosts.isEmpty() && newKnownHosts.isEmpty() && passwords.isEmpty() &&
+           settings.isEmpty();
+}
+
+Plan plan(const VaultPayload& payload, const Local& local, const VaultContents& selected)
+{
+    const auto wants = [&](VaultContent kind) { return selected.contains(kind) && payload.contents.contains(kind); };
+
+    Plan result;
+    const IdMap keys = planKeys(payload.keys, local, wants(VaultContent::privateKeys), result);
+    const QList<HostMatch> matches = matchHosts(payload.hosts, local.hosts);
+    if (wants(VaultContent::hosts))
+        planHosts(payload, local, matches, keys, result);
+    if (wants(VaultContent::knownHosts))
+        planKnownHosts(payload.knownHosts, local.knownHosts, result);
+    if (wants(VaultContent::passwords))
+        planPasswords(payload, local, matches, wants(VaultContent::hosts), result);
+    if (wants(VaultContent::settings))
+        result.settings = payload.settings;
+    return result;
+}
+
+} // namespace qm::VaultMerge

@@ -1,0 +1,239 @@
+#include "QuillmoorSSH/vault/VaultPayload.h"
+
+#include "QuillmoorPlatform/base/Json.h"
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorPlatform/base/Uuid.h"
+
+#include <QScopeGuard>
+
+namespace qm {
+namespace {
+
+// Each record names its fields once, for both the writer and the reader.
+
+template <typename R, typename T>
+concept Is = std::same_as<std::remove_const_t<R>, T>;
+
+void fields(Is<VaultGroup> auto& group, auto visit)
+{
+    visit("id", group.id);
+    visit("name", group.name);
+    visit("defaultUser", group.defaultUser);
+    visit("keyID", group.keyID);
+    visit("tmuxDefault", group.tmuxDefault);
+    visit("sortIndex", group.sortIndex);
+    visit("createdAt", group.createdAt);
+}
+
+void fields(Is<VaultTag> auto& tag, auto visit)
+{
+    visit("id", tag.id);
+    visit("name", tag.name);
+}
+
+void fields(Is<VaultHost> auto& host, auto visit)
+{
+    visit("id", host.id);
+    visit("name", host.name);
+    visit("address", host.address);
+    visit("port", host.port);
+    visit("user", host.user);
+    visit("authMethod", host.authMethod);
+    visit("keyID", host.keyID);
+    visit("groupID", host.groupID);
+    visit("tagIDs", host.tagIDs);
+    visit("colorHex", host.colorHex);
+    visit("tmuxMode", host.tmuxMode);
+    visit("startCommand", host.startCommand);
+    visit("legacyAlgorithms", host.legacyAlgorithms);
+    visit("detectedOS", host.detectedOS);
+    visit("fontSize", host.fontSize);
+    visit("themeName", host.themeName);
+    visit("sortIndex", host.sortIndex);
+    visit("createdAt", host.createdAt);
+    visit("updatedAt", host.updatedAt);
+    visit("lastConnectedAt", host.lastConnectedAt);
+}
+
+void fields(Is<VaultKey> auto& key, auto visit)
+{
+    visit("id", key.id);
+    visit("name", key.name);
+    visit("kind", key.kind);
+    visit("publicKeyOpenSSH", key.publicKeyOpenSSH);
+    visit("fingerprint", key.fingerprint);
+    visit("hasPassphrase", key.hasPassphrase);
+    visit("createdAt", key.createdAt);
+    visit("material", key.material);
+}
+
+void fields(Is<VaultKnownHost> auto& knownHost, auto visit)
+{
+    visit("id", knownHost.id);
+    visit("hostPattern", knownHost.hostPattern);
+    visit("keyType", knownHost.keyType);
+    visit("publicKey", knownHost.publicKey);
+    visit("fingerprint", knownHost.fingerprint);
+    visit("source", knownHost.source);
+    visit("addedAt", knownHost.addedAt);
+    visit("deviceName", knownHost.deviceName);
+}
+
+struct FieldWriter {
+    Json& object;
+
+    void operator()(const char* key, const auto& value) const { object[key] = value; }
+    void operator()(const char* key, const PrivateKeyMaterial& material) const { object[key] = material.toJson(); }
+
+    template <typename T>
+    void operator()(const char* key, const std::optional<T>& value) const
+    {
+        if (value)
+            (*this)(key, *value);
+    }
+};
+
+struct FieldReader {
+    const Json& object;
+
+    template <typename T>
+    void operator()(const char* key, T& value) const
+    {
+        value = json::field<T>(object, key);
+    }
+
+    template <typename T>
+    void operator()(const char* key, std::optional<T>& value) const
+    {
+        value = json::optionalField<T>(object, key);
+    }
+};
+
+template <typename Record>
+Json recordsToJson(const QList<Record>& records)
+{
+    Json array = Json::array();
+    for (const Record& record : records)
+        fields(record, FieldWriter{array.emplace_back()});
+    return array;
+}
+
+template <typename Record>
+QList<Record> recordsFromJson(const Json& array)
+{
+    QList<Record> records;
+    for (const Json& object : json::array(array))
+        fields(records.emplace_back(), FieldReader{object});
+    return records;
+}
+
+/// The names of the alternatives of VaultSetting. A setting is written as {"bool":{"_0":true}}.
+constexpr std::array settingCases{"bool", "int", "double", "string", "strings"};
+
+Json settingsToJson(const QMap<QString, VaultSetting>& settings)
+{
+    Json object = Json::object();
+    for (const auto& [key, setting] : settings.asKeyValueRange()) {
+        Json& slot = object[key.toStdString()][settingCases[setting.index()]]["_0"];
+        std::visit([&](const auto& value) { slot = value; }, setting);
+    }
+    return object;
+}
+
+template <std::size_t... index>
+VaultSetting settingFromJson(const Json& object, std::index_sequence<index...>)
+{
+    QList<VaultSetting> values;
+    const auto read = [&]<typename T>(const char* name, std::type_identity<T>) {
+        if (json::object(object).contains(name))
+            values.append(json::field<T>(object[name], "_0"));
+    };
+    (read(settingCases[index], std::type_identity<std::variant_alternative_t<index, VaultSetting>>()), ...);
+    if (values.size() != 1)
+        throw JsonError(Tr::tr("Einstellung ohne eindeutigen Typ"));
+    return values.first();
+}
+
+QMap<QString, VaultSetting> settingsFromJson(const Json& object)
+{
+    QMap<QString, VaultSetting> settings;
+    for (const auto& [key, value] : json::object(object).items())
+        settings[QString::fromStdString(key)] = settingFromJson(value, std::make_index_sequence<settingCases.size()>());
+    return settings;
+}
+
+Json passwordsToJson(const QMap<QUuid, Secret>& passwords)
+{
+    Json object = Json::object();
+    for (const auto& [host, password] : passwords.asKeyValueRange())
+        object[uuidString(host).toStdString()] = password;
+    return object;
+}
+
+QMap<QUuid, Secret> passwordsFromJson(const Json& object)
+{
+    QMap<QUuid, Secret> passwords;
+    for (const auto& [host, password] : json::object(object).items())
+        passwords[json::as<QUuid>(Json(host))] = json::as<Secret>(password);
+    return passwords;
+}
+
+} // namespace
+
+Secret VaultPayload::encode() const
+{
+    Json object;
+    object["format"] = format;
+    object["exportedAt"] = exportedAt;
+    object["device"] = device;
+    object["contents"] = contentsToJson(contents);
+    object["groups"] = recordsToJson(groups);
+    object["tags"] = recordsToJson(tags);
+    object["hosts"] = recordsToJson(hosts);
+    object["keys"] = recordsToJson(keys);
+    object["knownHosts"] = recordsToJson(knownHosts);
+    object["settings"] = settingsToJson(settings);
+    object["passwords"] = passwordsToJson(passwords);
+    return json::dumpSecret(std::move(object));
+}
+
+VaultPayload VaultPayload::decode(QByteArrayView text)
+{
+    Json object = json::parse(text);
+    const QScopeGuard wipe([&] { json::wipe(object); });
+    VaultPayload payload;
+    payload.format = json::field<qint64>(object, "format");
+    payload.exportedAt = json::field<Date>(object, "exportedAt");
+    payload.device = json::field<QString>(object, "device");
+    payload.contents = contentsFromJson(json::member(object, "contents"));
+    payload.groups = recordsFromJson<VaultGroup>(json::member(object, "groups"));
+    payload.tags = recordsFromJson<VaultTag>(json::member(object, "tags"));
+    payload.hosts = recordsFromJson<VaultHost>(json::member(object, "hosts"));
+    payload.keys = recordsFromJson<VaultKey>(json::member(object, "keys"));
+    payload.knownHosts = recordsFromJson<VaultKnownHost>(json::member(object, "knownHosts"));
+    payload.settings = settingsFromJson(json::member(object, "settings"));
+    payload.passwords = passwordsFromJson(json::member(object, "passwords"));
+    return payload;
+}
+
+Json contentsToJson(const VaultContents& contents)
+{
+    Json array = Json::array();
+    for (const VaultContent content : contents)
+        array.emplace_back(rawValue(content));
+    return array;
+}
+
+VaultContents contentsFromJson(const Json& value)
+{
+    VaultContents contents;
+    for (const QString& raw : json::as<QStringList>(value)) {
+        const std::optional<VaultContent> content = parseVaultContent(raw);
+        if (!content)
+            throw JsonError(Tr::tr("unbekannter Inhalt"));
+        contents.insert(*content);
+    }
+    return contents;
+}
+
+} // namespace qm
