@@ -24,7 +24,7 @@ QCoro::Task<> settleWith(Promise<T> outcome, QCoro::Task<T> step)
             co_await step;
             outcome.resolve();
         } else {
-            T value = std::move(co_await step);
+            T value = co_await step;
             outcome.resolve(std::move(value));
         }
     } catch (...) {
@@ -52,7 +52,7 @@ QCoro::Task<T> withHardTimeout(double seconds, QString label, QCoro::Task<T> ste
     if constexpr (std::is_void_v<T>)
         co_await result;
     else
-        co_return std::move(co_await result);
+        co_return co_await result;
 }
 
 } // namespace qm

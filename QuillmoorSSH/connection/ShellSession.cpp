@@ -1,0 +1,172 @@
+#include "QuillmoorSSH/connection/ShellSession.h"
+
+#include <QByteArrayList>
+#include <QObject>
+
+#include <mutex>
+
+namespace qm {
+
+namespace {
+
+constexpr qsizetype sliceSize = 32 << 10;
+/// With so many slices waiting the server is slowed down, until they have all been delivered.
+constexpr qsizetype congestedSlices = 4;
+
+std::optional<Error> errorOf(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+/// Takes output and the end from the connection's thread, and hands them to the callbacks on the session's.
+class ShellSession::Inbox : public std::enable_shared_from_this<Inbox> {
+public:
+    struct Recipient {
+        OutputHandler onOutput;
+        CloseHandler onClose;
+        SSHChannel* channel = nullptr;
+    };
+
+    void attach(Recipient recipient)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_recipient = std::make_shared<Recipient>(std::move(recipient));
+        m_sessionThread = std::make_unique<QObject>();
+        scheduleDelivery();
+    }
+
+    void detach()
+    {
+        std::unique_lock lock(m_mutex);
+        const auto recipient = std::exchange(m_recipient, nullptr);
+        // The object may be in the middle of a delivery.
+        if (m_sessionThread)
+            m_sessionThread.release()->deleteLater();
+        lock.unlock();
+    }
+
+    void addOutput(QByteArrayView bytes)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_slices.isEmpty() || m_slices.last().size() + bytes.size() > sliceSize)
+            m_slices.emplaceBack();
+        m_slices.last() += bytes;
+        if (m_slices.size() >= congestedSlices)
+            setCongested(true);
+        scheduleDelivery();
+    }
+
+    void addEnd(std::optional<Error> error)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_error = std::move(error);
+        scheduleDelivery();
+    }
+
+private:
+    void setCongested(bool congested)
+    {
+        if (m_recipient && std::exchange(m_congested, congested) != congested)
+            m_recipient->channel->setCongested(congested);
+    }
+
+    void scheduleDelivery()
+    {
+        if (!m_recipient || (m_slices.isEmpty() && !m_ended) || std::exchange(m_scheduled, true))
+            return;
+        const auto deliver = [inbox = weak_from_this()] {
+            if (const auto self = inbox.lock())
+                self->deliver();
+        };
+        QMetaObject::invokeMethod(m_sessionThread.get(), deliver, Qt::QueuedConnection);
+    }
+
+    void deliver()
+    {
+        std::unique_lock lock(m_mutex);
+        m_scheduled = false;
+        const auto recipient = m_recipient;
+        if (!recipient)
+            return;
+        if (m_slices.isEmpty()) {
+            lock.unlock();
+            detach();
+            recipient->onClose(m_error);
+            return;
+        }
+        const QByteArray slice = m_slices.takeFirst();
+        if (m_slices.isEmpty())
+            setCongested(false);
+        scheduleDelivery();
+        lock.unlock();
+        recipient->onOutput(slice);
+    }
+
+    std::mutex m_mutex;
+    std::shared_ptr<Recipient> m_recipient;
+    std::unique_ptr<QObject> m_sessionThread;
+    QByteArrayList m_slices;
+    std::optional<Error> m_error;
+    bool m_ended = false;
+    bool m_congested = false;
+    bool m_scheduled = false;
+};
+
+ShellSession::ShellSession(std::shared_ptr<SSHClient> client)
+    : m_client(std::move(client)),
+      m_inbox(std::make_shared<Inbox>())
+{
+}
+
+ShellSession::~ShellSession()
+{
+    close();
+}
+
+void ShellSession::start(int columns, int rows, const std::optional<QString>& startLine, OutputHandler onOutput,
+                         CloseHandler onClose)
+{
+    Q_ASSERT(!m_channel);
+    ChannelListener listener{
+        .onData = [inbox = m_inbox](QByteArrayView bytes) { inbox->addOutput(bytes); },
+        .onClose = [inbox = m_inbox](const std::exception_ptr& failure) { inbox->addEnd(errorOf(failure)); },
+    };
+    m_channel = m_client->openShell(m_earlySize.value_or(TerminalSize{columns, rows}), std::move(listener));
+    m_inbox->attach({std::move(onOutput), std::move(onClose), m_channel.get()});
+    if (startLine)
+        m_channel->write(startLine->toUtf8() + '\r');
+    m_channel->write(std::exchange(m_earlyInput, {}));
+}
+
+void ShellSession::write(const QByteArray& bytes)
+{
+    if (m_channel)
+        m_channel->write(bytes);
+    else
+        m_earlyInput += bytes;
+}
+
+void ShellSession::resize(int columns, int rows)
+{
+    if (m_channel)
+        m_channel->resize({columns, rows});
+    else
+        m_earlySize = {columns, rows};
+}
+
+void ShellSession::close()
+{
+    m_inbox->detach();
+    m_client->close();
+}
+
+} // namespace qm
