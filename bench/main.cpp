@@ -1,0 +1,37 @@
+#include "bench/Bench.h"
+#include "tests/support/Rig.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+using qm::bench::Benchmark;
+
+/// Takes the names of the benchmarks to run; without any it runs all.
+int main(int argc, char** argv)
+{
+    if (!qm::test::Rig::isActive()) {
+        std::cerr << "The benchmarks need the rig's servers: start them through scripts/bench.\n";
+        return 2;
+    }
+    const QApplication application(argc, argv);
+    const QStringList chosen = QApplication::arguments().sliced(1);
+    if (!std::ranges::all_of(chosen, [](const QString& name) { return Benchmark::all().contains(name); })) {
+        std::cerr << "The benchmarks are:\n";
+        for (const auto& [name, run] : Benchmark::all())
+            std::cerr << "  " << name.toStdString() << '\n';
+        return 2;
+    }
+
+    int status = 0;
+    for (const auto& [name, run] : Benchmark::all()) {
+        try {
+            if (chosen.isEmpty() || chosen.contains(name))
+                run();
+        } catch (const std::exception& error) {
+            std::cerr << name.toStdString() << " failed: " << error.what() << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
