@@ -21,6 +21,9 @@ QCoro::Task<std::shared_ptr<SFTPClient>> Connected::openSFTP(double seconds) con
     } catch (const OperationTimeout&) {
         inbox->end();
         throw SFTPUnavailable();
+    } catch (const SFTPError& error) {
+        // Usually a login script that prints something.
+        throw Error("SFTP: " + error.description());
     }
 }
 

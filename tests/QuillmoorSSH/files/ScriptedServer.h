@@ -1,0 +1,50 @@
+#pragma once
+
+#include "QuillmoorSSH/files/SFTPFileBackend.h"
+#include "QuillmoorSSH/sftp/SFTPClient.h"
+
+#include <QProcess>
+
+namespace qm::test {
+
+/// OpenSSH's SFTP server for this machine's files, behind a script that can alter, withhold or invent its replies.
+/// Everything happens within the client's call, so a reply that is not there at once never comes.
+class ScriptedServer {
+public:
+    struct Request {
+        SFTPPacket type;
+        quint32 id;
+        QByteArray fields;
+
+        /// The path or handle that it is about.
+        QByteArray subject() const { return WireReader(fields).string().toByteArray(); }
+    };
+
+    explicit ScriptedServer(bool offersPosixRename = true);
+    ~ScriptedServer();
+
+    /// Deals with a request and says true, or leaves it to the real server.
+    std::function<bool(Request&)> script;
+    std::shared_ptr<SFTPFileBackend> backend;
+
+    /// Has the real server carry the request out, and gives its reply without sending it.
+    QByteArray serve(const Request& request);
+    void reply(const Request& request, SFTPPacket type, const QByteArray& fields);
+    void replyStatus(const Request& request, quint32 code, const QByteArray& message = {});
+    void replyNames(const Request& request, const std::vector<SFTPName>& names);
+    /// Sends any bytes to the client.
+    void send(const QByteArray& bytes);
+    void cut() { m_inbox->end(); }
+
+private:
+    void handle(const QByteArray& packet);
+    QByteArray readPacket();
+
+    QProcess m_process;
+    const std::shared_ptr<SFTPInbox> m_inbox = std::make_shared<SFTPInbox>();
+};
+
+/// A backend on the rig's SSH server.
+std::shared_ptr<SFTPFileBackend> backendOverSSH(const QString& identity = "server");
+
+} // namespace qm::test
