@@ -209,7 +209,14 @@ bool FileTransfer::create(const FileEntry& item, const QByteArray& path)
 
 bool FileTransfer::createFolder(const FileEntry& item, const QByteArray& path)
 {
-    if (!attempt([&] { m_destination->makeDirectory(path); }))
+    const auto make = [&] {
+        try {
+            m_destination->makeDirectory(path);
+        } catch (const FileBackendError& error) {
+            throw error.about(item.displayName());
+        }
+    };
+    if (!attempt(make))
         return false;
     const std::optional<quint32> mode = item.permissions();
     // Closed to others from the start, but open to us until the contents are in.

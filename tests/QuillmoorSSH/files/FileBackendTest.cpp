@@ -27,7 +27,13 @@ INSTANTIATE_TEST_SUITE_P(, AnyBackend, testing::Bool(), [](const auto& info) { r
 
 TEST_P(AnyBackend, ListsAndExaminesEveryKindOfEntry)
 {
-    box.add({{"file", "12345"}, {".h\xff", ""}, {"folder", "/"}, {"pipe", "|"}, {"toFolder", "->folder"}, {"toFile", "->file"}, {"dangling", "->nowhere"}});
+    box.add({{"file", "12345"},
+             {".h\xff", ""},
+             {"folder", "/"},
+             {"pipe", "|"},
+             {"toFolder", "->folder"},
+             {"toFile", "->file"},
+             {"dangling", "->nowhere"}});
     box.setMode("file", 0640);
     backend->setModified(box / "file", Date::fromUnix(1'000'000'000));
 
@@ -36,9 +42,13 @@ TEST_P(AnyBackend, ListsAndExaminesEveryKindOfEntry)
         kinds[entry.name] = {entry.kind, entry.isDirectoryLike()};
         EXPECT_EQ(backend->stat(box / entry.name), entry);
     }
-    EXPECT_EQ(kinds, (decltype(kinds){{"file", {Kind::file, false}}, {".h\xff", {Kind::file, false}}, {"folder", {Kind::directory, true}},
-                                      {"pipe", {Kind::other, false}}, {"toFolder", {Kind::symlink, true}},
-                                      {"toFile", {Kind::symlink, false}}, {"dangling", {Kind::symlink, false}}}));
+    EXPECT_EQ(kinds, (decltype(kinds){{"file", {Kind::file, false}},
+                                      {".h\xff", {Kind::file, false}},
+                                      {"folder", {Kind::directory, true}},
+                                      {"pipe", {Kind::other, false}},
+                                      {"toFolder", {Kind::symlink, true}},
+                                      {"toFile", {Kind::symlink, false}},
+                                      {"dangling", {Kind::symlink, false}}}));
     EXPECT_EQ(backend->statTarget(box / "toFile"),
               (FileEntry{"toFile", box / "toFile", Kind::file, false, 5, Date::fromUnix(1'000'000'000), 0100640}));
     EXPECT_EQ(backend->resolve(box / "toFile")->path, box / "file");
@@ -114,7 +124,12 @@ TEST_P(AnyBackend, TellsFailuresApartByType)
 
 TEST_P(AnyBackend, DeletesTreesWithoutFollowingLinks)
 {
-    box.add({{"keep/f", "F"}, {"t/a/\xfe", "x"}, {"t/empty", "/"}, {"t/pipe", "|"}, {"t/link", "->../keep"}, {"link", "->keep"}});
+    box.add({{"keep/f", "F"},
+             {"t/a/\xfe", "x"},
+             {"t/empty", "/"},
+             {"t/pipe", "|"},
+             {"t/link", "->../keep"},
+             {"link", "->keep"}});
     std::stop_source stop;
     stop.request_stop();
     const Tree before = box.tree();

@@ -10,9 +10,9 @@ using Kind = FileEntry::Kind;
 
 TEST(RemotePath, TakesPathsApart)
 {
-    const QByteArray cases[][3] = {{"/", "/", "/"},   {"/a/b", "/a", "b"},   {"/a/b/", "/a", "b"},
-                                   {"/a", "/", "a"},  {"a/b", "a", "b"},     {"a", "/", "a"},
-                                   {"", "/", "/"},    {"/a//b", "/a/", "b"}, {"//", "/", "/"}};
+    const QByteArray cases[][3] = {{"/", "/", "/"},  {"/a/b", "/a", "b"},   {"/a/b/", "/a", "b"},
+                                   {"/a", "/", "a"}, {"a/b", "a", "b"},     {"a", "/", "a"},
+                                   {"", "/", "/"},   {"/a//b", "/a/", "b"}, {"//", "/", "/"}};
     for (const auto& [path, parent, name] : cases) {
         EXPECT_EQ(RemotePath::parent(path), parent) << path.constData();
         EXPECT_EQ(RemotePath::name(path), name) << path.constData();

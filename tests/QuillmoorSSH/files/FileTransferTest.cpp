@@ -33,7 +33,10 @@ protected:
             destination = plainServer.emplace(false).backend;
     }
 
-    SandboxTransfer transfer(bool move, ConflictChoice choice = replace) { return {box, source, destination, move, choice}; }
+    SandboxTransfer transfer(bool move, ConflictChoice choice = replace)
+    {
+        return {box, source, destination, move, choice};
+    }
     bool movesByRenaming() const { return source->identity() == destination->identity(); }
 
     std::optional<ScriptedServer> plainServer;
@@ -43,12 +46,14 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(, AnyRoute,
-                         testing::Values("local", "upload", "download", "withinServer", "betweenServers", "uploadWithoutPosixRename"),
+                         testing::Values("local", "upload", "download", "withinServer", "betweenServers",
+                                         "uploadWithoutPosixRename"),
                          [](const auto& info) { return info.param; });
 
 TEST_P(AnyRoute, CopiesAndMovesTreesIntact)
 {
-    const Tree content{{"t/empty", ""}, {"t/chunk", noise(32 << 10)}, {"t/caf\xe9/big", noise(2'500'001)}, {"t/void", "/"}};
+    const Tree content{
+        {"t/empty", ""}, {"t/chunk", noise(32 << 10)}, {"t/caf\xe9/big", noise(2'500'001)}, {"t/void", "/"}};
     Tree expected;
     for (const auto& [path, value] : content)
         expected["copy/" + path] = expected["moved/" + path] = value;
@@ -74,9 +79,17 @@ TEST_P(AnyRoute, CopiesAndMovesTreesIntact)
 TEST_P(AnyRoute, ReplacesWhateverIsInTheWay)
 {
     for (const bool move : {copying, moving}) {
-        const Sandbox sandbox({{"s/file", "1"}, {"s/overFolder", "2"}, {"s/overFile/x", "3"}, {"s/overLink", "4"}, {"s/overDangling", "5"},
-                               {"d/file", "longer"}, {"d/overFolder/old", "o"}, {"d/overFile", "o"}, {"d/overLink", "->../keep"},
-                               {"d/overDangling", "->nowhere"}, {"keep/x", "k"}});
+        const Sandbox sandbox({{"s/file", "1"},
+                               {"s/overFolder", "2"},
+                               {"s/overFile/x", "3"},
+                               {"s/overLink", "4"},
+                               {"s/overDangling", "5"},
+                               {"d/file", "longer"},
+                               {"d/overFolder/old", "o"},
+                               {"d/overFile", "o"},
+                               {"d/overLink", "->../keep"},
+                               {"d/overDangling", "->nowhere"},
+                               {"keep/x", "k"}});
         Tree expected{{"keep/x", "k"}};
         for (const auto& [path, value] : sandbox.tree()) {
             if (path.startsWith("s/"))
@@ -85,7 +98,8 @@ TEST_P(AnyRoute, ReplacesWhateverIsInTheWay)
                 move ? expected["s"] = "/" : expected[path] = value;
         }
         SandboxTransfer run(sandbox, source, destination, move);
-        EXPECT_THAT(run({"s/file", "s/overFolder", "s/overFile", "s/overLink", "s/overDangling"}, "d").errors, IsEmpty());
+        EXPECT_THAT(run({"s/file", "s/overFolder", "s/overFile", "s/overLink", "s/overDangling"}, "d").errors,
+                    IsEmpty());
         EXPECT_EQ(run.questions.size(), 5);
         EXPECT_EQ(sandbox.tree(), expected);
     }
@@ -105,7 +119,8 @@ TEST_P(AnyRoute, WritesInPlaceWhereNothingCanBeCreated)
     box.add({{"s/a", "short"}, {"s/b", "much longer"}, {"d/a", "much longer"}, {"d/b", "short"}, {"route", "->d"}});
     box.setMode("d", 0555);
     EXPECT_THAT(transfer(copying)({"s/a", "s/b"}, "d").errors, IsEmpty());
-    const Tree expected{{"s/a", "short"}, {"s/b", "much longer"}, {"d/a", "short"}, {"d/b", "much longer"}, {"route", "->d"}};
+    const Tree expected{
+        {"s/a", "short"}, {"s/b", "much longer"}, {"d/a", "short"}, {"d/b", "much longer"}, {"route", "->d"}};
     EXPECT_EQ(box.tree(), expected);
 
     for (const bool move : {copying, moving})
@@ -151,24 +166,32 @@ TEST_P(AnyRoute, MovesAFolderNeitherOntoItselfNorOverItsParent)
 
 TEST_P(AnyRoute, DoesNotFollowALinkInTheDestinationBackIntoTheSource)
 {
-    const Tree tree{{"s/t/one/f", "1"}, {"s/t/two/f", "2"}, {"s/t/file", "3"},
-                    {"d/t/one", "->../../s/t/two"}, {"d/t/two/f", "2"}, {"d/t/file", "->../../s/t/one/f"}};
+    const Tree tree{{"s/t/one/f", "1"}, {"s/t/two/f", "2"},
+                    {"s/t/file", "3"},  {"d/t/one", "->../../s/t/two"},
+                    {"d/t/two/f", "2"}, {"d/t/file", "->../../s/t/one/f"}};
     box.add(tree);
-    EXPECT_EQ(transfer(copying)({"s/t"}, "d").errors, (QStringList{"one: Ordner kann nicht in sich selbst kopiert werden",
-                                                                   "file: Das Ziel gehört zur Quelle und wird nicht ersetzt"}));
+    EXPECT_EQ(transfer(copying)({"s/t"}, "d").errors,
+              (QStringList{"one: Ordner kann nicht in sich selbst kopiert werden",
+                           "file: Das Ziel gehört zur Quelle und wird nicht ersetzt"}));
     EXPECT_EQ(box.tree(), tree);
 }
 
 TEST_P(AnyRoute, ReportsWhatItCannotCopyAndGoesOn)
 {
-    box.add({{"s/t/dangling", "->nowhere"}, {"s/t/folderLink", "->.."}, {"s/t/good", "G"}, {"s/t/pipe", "|"}, {"s/t/zero", "->/dev/zero"},
-             {"s/t/ontoPipe", "P"}, {"d/t/ontoPipe", "|"}});
+    box.add({{"s/t/dangling", "->nowhere"},
+             {"s/t/folderLink", "->.."},
+             {"s/t/good", "G"},
+             {"s/t/pipe", "|"},
+             {"s/t/zero", "->/dev/zero"},
+             {"s/t/ontoPipe", "P"},
+             {"d/t/ontoPipe", "|"}});
     Tree expected = box.tree();
     expected["d/t/good"] = "G";
     TransferResult result = transfer(movesByRenaming() ? copying : moving)({"s/t"}, "d");
     EXPECT_TRUE(result.errors.takeAt(1).startsWith("dangling: "));
-    EXPECT_EQ(result.errors, (QStringList{"folderLink: Verknüpfung auf einen Ordner übersprungen", "ontoPipe: Keine reguläre Datei",
-                                          "pipe: Keine reguläre Datei", "zero: Keine reguläre Datei"}));
+    EXPECT_EQ(result.errors,
+              (QStringList{"folderLink: Verknüpfung auf einen Ordner übersprungen", "ontoPipe: Keine reguläre Datei",
+                           "pipe: Keine reguläre Datei", "zero: Keine reguläre Datei"}));
     EXPECT_EQ(box.tree(), expected);
 }
 
@@ -188,7 +211,8 @@ TEST_P(AnyRoute, FillsReadOnlyFoldersAndCopiesLinksAsTheirFiles)
     auto copy = transfer(copying);
     EXPECT_THAT(copy({"t"}, "d").errors, IsEmpty());
     EXPECT_EQ(box.tree()["d/t/inner/link"], noise(1000));
-    EXPECT_EQ((std::array{box.mode("d/t"), box.mode("d/t/inner"), box.mode("d/t/inner/link")}), (std::array{0550u, 0500u, 0600u}));
+    EXPECT_EQ((std::array{box.mode("d/t"), box.mode("d/t/inner"), box.mode("d/t/inner/link")}),
+              (std::array{0550u, 0500u, 0600u}));
     EXPECT_EQ(copy.progress.totalBytes, 1000);
 }
 
@@ -236,7 +260,9 @@ TEST_F(Transfer, FollowsTheAnswers)
             return result;
         };
         EXPECT_EQ(run({{skip, true}}, before).skipped, 3);
-        EXPECT_EQ(run({{skip}, {keepBoth, true}}, {{"s/a", "A"}, {"d/b", "2"}, {"d/b 2", "B"}, {"d/c 2/x", "XX"}}).copiedFiles, 2);
+        EXPECT_EQ(run({{skip}, {keepBoth, true}}, {{"s/a", "A"}, {"d/b", "2"}, {"d/b 2", "B"}, {"d/c 2/x", "XX"}})
+                      .copiedFiles,
+                  2);
         EXPECT_TRUE(run({{keepBoth}, {cancel, true}}, {{"d/a 2", "A"}, {"s/b", "B"}, {"d/c", "3"}}).cancelled);
     }
 }
@@ -264,8 +290,10 @@ TEST_F(Transfer, AMoveRemovesOnlyWhatItCopied)
         if (progress.doneFiles == 3)
             box.add({{"t/a", "changed"}, {"t/sub/added", "new"}});
     };
-    EXPECT_EQ(move({"t"}, "d").errors, QStringList{"t: kopiert, Quelle nicht gelöscht (sub: Der Ordner ist nicht leer)"});
-    EXPECT_EQ(box.tree(), (Tree{{"t/a", "changed"}, {"t/sub/added", "new"}, {"d/t/a", "A"}, {"d/t/b", "B"}, {"d/t/sub/c", "C"}}));
+    EXPECT_EQ(move({"t"}, "d").errors,
+              QStringList{"t: kopiert, Quelle nicht gelöscht (sub: Der Ordner ist nicht leer)"});
+    EXPECT_EQ(box.tree(),
+              (Tree{{"t/a", "changed"}, {"t/sub/added", "new"}, {"d/t/a", "A"}, {"d/t/b", "B"}, {"d/t/sub/c", "C"}}));
 }
 
 TEST_F(Transfer, AFailedWriteLeavesTheOldFile)

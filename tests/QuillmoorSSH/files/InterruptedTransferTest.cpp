@@ -54,7 +54,8 @@ bool moveWithMishap(Route route, Mishap mishap, int number)
     ScriptedServer server(route != Route::uploadWithoutPosixRename);
     const std::shared_ptr<FileBackend> local = std::make_shared<LocalFileBackend>();
     const bool fromServer = route == Route::download || route == Route::withinServer;
-    SandboxTransfer move(box, fromServer ? server.backend : local, route == Route::download ? local : server.backend, true);
+    SandboxTransfer move(box, fromServer ? server.backend : local, route == Route::download ? local : server.backend,
+                         true);
 
     int requests = 0;
     server.script = [&](const ScriptedServer::Request& request) {
@@ -79,11 +80,13 @@ bool moveWithMishap(Route route, Mishap mishap, int number)
 class InterruptedMove : public testing::TestWithParam<Route> {};
 
 INSTANTIATE_TEST_SUITE_P(, InterruptedMove,
-                         testing::Values(Route::upload, Route::uploadWithoutPosixRename, Route::download, Route::withinServer));
+                         testing::Values(Route::upload, Route::uploadWithoutPosixRename, Route::download,
+                                         Route::withinServer));
 
 TEST_P(InterruptedMove, LosesNothingAtAnyRequest)
 {
-    for (const Mishap mishap : {Mishap::cancel, Mishap::cutBefore, Mishap::cutAfter, Mishap::lostReply, Mishap::refusal}) {
+    for (const Mishap mishap :
+         {Mishap::cancel, Mishap::cutBefore, Mishap::cutAfter, Mishap::lostReply, Mishap::refusal}) {
         for (int number = 1; !HasFailure(); ++number) {
             SCOPED_TRACE(testing::Message() << "mishap " << int(mishap) << " at request " << number);
             if (!moveWithMishap(GetParam(), mishap, number))
@@ -98,14 +101,16 @@ TEST(InterruptedTransfer, SurvivesTheDeathOfTheServer)
     for (const bool upload : {true, false}) {
         const Sandbox box(tree);
         TestServer server;
-        const std::shared_ptr<FileBackend> remote = await(SFTPFileBackend::open(connectTo(server.as()), "", "server", 60));
+        const std::shared_ptr<FileBackend> remote =
+            await(SFTPFileBackend::open(connectTo(server.as()), "", "server", 60));
         const std::shared_ptr<FileBackend> local = std::make_shared<LocalFileBackend>();
         SandboxTransfer move(box, upload ? local : remote, upload ? remote : local, true);
         move.onProgress = [&, alive = true](const TransferProgress& progress) mutable {
             if (progress.doneBytes > 0 && std::exchange(alive, false))
                 server.kill();
         };
-        EXPECT_EQ(move({"s/f"}, "d").errors, QStringList{upload ? "f: Schreiben: Verbindung getrennt" : "f: Lesen: Verbindung getrennt"});
+        EXPECT_EQ(move({"s/f"}, "d").errors,
+                  QStringList{upload ? "f: Schreiben: Verbindung getrennt" : "f: Lesen: Verbindung getrennt"});
         EXPECT_TRUE(std::ranges::includes(box.tree(), tree));
     }
 }

@@ -54,7 +54,8 @@ protected:
 TEST_F(OddServer, ShortReadsDoNotCutAFile)
 {
     on(SFTPPacket::read, [&](Request& request) {
-        request.fields = request.fields.chopped(4) + WireWriter().uint32(std::min(WireReader(request.fields.last(4)).uint32(), 5000u)).take();
+        request.fields = request.fields.chopped(4) +
+                         WireWriter().uint32(std::min(WireReader(request.fields.last(4)).uint32(), 5000u)).take();
         server.send(server.serve(request));
     });
     EXPECT_THAT(download()({"s/f"}, "d").errors, IsEmpty());
@@ -140,7 +141,8 @@ TEST_F(OddServer, EndlessListingsAndTreesEnd)
 
     listEverywhere({{"a", {.permissions = 040755}}, {"b", {.permissions = 040755}}});
     EXPECT_EQ(download()({"s"}, "d").errors, QStringList{"a: Ordner zu tief verschachtelt"});
-    EXPECT_EQ(errorTextOf([&] { FileOps::remove(*local->stat(box / "s"), backend); }), "a: Ordner zu tief verschachtelt");
+    EXPECT_EQ(errorTextOf([&] { FileOps::remove(*local->stat(box / "s"), backend); }),
+              "a: Ordner zu tief verschachtelt");
     EXPECT_TRUE(box.tree() == tree);
 }
 

@@ -18,6 +18,14 @@ Sandbox::Sandbox(const Tree& tree)
     add(tree);
 }
 
+Sandbox::~Sandbox()
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator((*this / "").constData())) {
+        if (!entry.is_symlink())
+            fs::permissions(entry, fs::perms::owner_all);
+    }
+}
+
 void Sandbox::add(const Tree& tree) const
 {
     for (const auto& [relative, value] : tree) {
@@ -71,7 +79,8 @@ QByteArray noise(qsizetype size, quint32 seed)
 
 SandboxTransfer::SandboxTransfer(const Sandbox& box, std::shared_ptr<FileBackend> source,
                                  std::shared_ptr<FileBackend> destination, bool move, ConflictChoice choice)
-    : FileTransfer(std::move(source), std::move(destination), move), m_box(box)
+    : FileTransfer(std::move(source), std::move(destination), move),
+      m_box(box)
 {
     onProgress = [this](const TransferProgress& latest) { progress = latest; };
     resolve = [this, choice](const ConflictQuestion& question) {

@@ -17,6 +17,7 @@ using Tree = std::map<QByteArray, QByteArray>;
 class Sandbox {
 public:
     explicit Sandbox(const Tree& tree = {});
+    ~Sandbox();
 
     QByteArray operator/(const QByteArray& relative) const { return m_folder.path().toUtf8() + '/' + relative; }
     void add(const Tree& tree) const;
