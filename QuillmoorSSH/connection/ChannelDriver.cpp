@@ -81,7 +81,7 @@ void ChannelDriver::attach(ssh_session session)
 
 void ChannelDriver::setUp()
 {
-    while (m_stage < Stage::running && !isDone()) {
+    while (isBeingSetUp() && !isDone()) {
         const int answer = requestNextStage();
         if (answer == SSH_AGAIN && !m_closedByServer)
             return;

@@ -30,6 +30,7 @@ public:
     void advance(ssh_session session);
     /// Tells the listener that the connection is gone.
     void abandon();
+    bool isBeingSetUp() const { return m_stage < Stage::running; }
     /// A channel that was given up while it was being opened lingers, until there is something to close.
     bool isDone() const { return m_ended && m_stage != Stage::opening; }
 

@@ -90,6 +90,8 @@ void ConnectionLoop::serve(ssh_event event)
         if (!active || m_transport->isBroken())
             return;
 
+        if (std::ranges::any_of(m_channels, &ChannelDriver::isBeingSetUp))
+            m_transport->acknowledgeAtOnce();
         // Most calls of libssh poll on the side, so there may be news for a channel that has had its turn.
         if (!m_woken && m_transport->receivedBytes() == received)
             ssh_event_dopoll(event, int(m_silence.remainingTime()));

@@ -45,12 +45,13 @@ public:
 
     void detach()
     {
-        std::unique_lock lock(m_mutex);
-        const auto recipient = std::exchange(m_recipient, nullptr);
+        // Outlives the lock: what the callbacks hold may close the session as it goes.
+        std::shared_ptr<Recipient> recipient;
+        const std::lock_guard lock(m_mutex);
+        recipient.swap(m_recipient);
         // The object may be in the middle of a delivery.
         if (m_sessionThread)
             m_sessionThread.release()->deleteLater();
-        lock.unlock();
     }
 
     void addOutput(QByteArrayView bytes)

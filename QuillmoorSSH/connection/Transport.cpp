@@ -4,9 +4,29 @@
 #include "QuillmoorSSH/connection/Algorithms.h"
 #include "QuillmoorSSH/connection/ConnectDeadline.h"
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace qm {
+
+Transport::LentSocket::LentSocket(UniqueFd socket) : m_fd(std::move(socket)), m_identity(identity()) {}
+
+Transport::LentSocket::~LentSocket()
+{
+    if (identity() != m_identity)
+        std::ignore = m_fd.release();
+}
+
+std::pair<dev_t, ino_t> Transport::LentSocket::identity() const
+{
+    struct stat status {};
+    fstat(m_fd.get(), &status);
+    return {status.st_dev, status.st_ino};
+}
 
 Transport::Transport(UniqueFd socket, const QString& user, const Algorithms& algorithms, bool legacy)
     : m_socket(std::move(socket)),
@@ -34,9 +54,10 @@ Transport::Transport(UniqueFd socket, const QString& user, const Algorithms& alg
     ssh_set_blocking(session(), 0);
 }
 
-// ssh_disconnect makes libssh let go of the socket, which ssh_free would otherwise close a second time.
 Transport::~Transport()
 {
+    // Otherwise the farewell would wait for a poll that never comes.
+    ssh_set_fd_towrite(session());
     ssh_disconnect(session());
 }
 
@@ -57,6 +78,8 @@ HostKeyInfo Transport::handshake(const ConnectDeadline& deadline)
     if (complete([this] { return ssh_connect(session()); }, SSH_AGAIN, deadline) != SSH_OK ||
         ssh_get_server_publickey(session(), &key) != SSH_OK)
         throw failure();
+    // libssh has made the socket blocking, and would hang in a large write to a server that has gone.
+    fcntl(m_socket.get(), F_SETFL, O_NONBLOCK);
 
     char* blob = nullptr;
     ssh_pki_export_pubkey_base64(key, &blob);
@@ -75,9 +98,16 @@ int Transport::complete(const std::function<int()>& call, int again, const Conne
             return answer;
         if (isBroken())
             throw failure();
+        acknowledgeAtOnce();
         const bool wantsToWrite = ssh_get_poll_flags(session()) & SSH_WRITE_PENDING;
         deadline.wait({{m_socket.get(), short(wantsToWrite ? POLLIN | POLLOUT : POLLIN)}});
     }
+}
+
+void Transport::acknowledgeAtOnce()
+{
+    const int on = 1;
+    setsockopt(m_socket.get(), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 // libssh tells its errors apart by text alone. How a text begins is its own; a server's words only come later.

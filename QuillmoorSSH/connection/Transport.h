@@ -35,11 +35,31 @@ public:
     /// Repeats a call of libssh while it answers `again`, sleeping in between, and gives its last answer.
     int complete(const std::function<int()>& call, int again, const ConnectDeadline& deadline);
 
+    /// Has the kernel acknowledge at once. A server holds small packets back until then (Nagle's algorithm, which it
+    /// turns off only when a session starts), and would lose 40 ms.
+    void acknowledgeAtOnce();
+
     /// What libssh found wrong last.
     ConnectFailure failure() const;
 
 private:
-    UniqueFd m_socket;
+    /// Closes the socket unless libssh has: it does so after some failures and not after others, and by then the
+    /// number may belong to another file.
+    class LentSocket {
+    public:
+        explicit LentSocket(UniqueFd socket);
+        ~LentSocket();
+
+        int get() const { return m_fd.get(); }
+
+    private:
+        std::pair<dev_t, ino_t> identity() const;
+
+        UniqueFd m_fd;
+        std::pair<dev_t, ino_t> m_identity;
+    };
+
+    LentSocket m_socket;
     bool m_legacy;
     ssh_counter_struct m_traffic{};
     std::unique_ptr<ssh_session_struct, decltype(&ssh_free)> m_session;
