@@ -91,10 +91,13 @@ bool namesAlternateScreen(std::string_view modes)
 
 } // namespace
 
-void TerminalHighlighter::setTmuxSession(bool tmuxSession)
+void TerminalHighlighter::restart(bool tmuxSession)
 {
     m_tmuxSession = tmuxSession;
     m_tmuxAltActive = false;
+    m_altScreen = false;
+    m_state = State::Ground;
+    resetColors();
 }
 
 QByteArray TerminalHighlighter::process(const QByteArray& chunk)

@@ -18,8 +18,9 @@ public:
 
     void setEnabled(bool enabled) { m_enabled = enabled; }
     void setRules(Rules rules) { m_rules = rules; }
-    /// tmux lives on the alternate screen itself; in its sessions the first switch there does not stop the colours.
-    void setTmuxSession(bool tmuxSession);
+    /// Starts afresh for a new shell. tmux lives on the alternate screen itself, so in its sessions the first switch
+    /// there does not stop the colours.
+    void restart(bool tmuxSession);
 
     /// Every byte of the chunk, in order, with colour sequences put in between. Nothing is held back.
     QByteArray process(const QByteArray& chunk);

@@ -32,7 +32,7 @@ void expectShown(std::initializer_list<QByteArray> cases, bool tmux = false)
 {
     for (const QByteArray& expected : cases) {
         TerminalHighlighter highlighter;
-        highlighter.setTmuxSession(tmux);
+        highlighter.restart(tmux);
         EXPECT_EQ(shown(highlighter, withoutMarks(expected)), expected);
     }
 }

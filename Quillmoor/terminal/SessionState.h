@@ -1,0 +1,32 @@
+#pragma once
+
+#include "QuillmoorSSH/connection/HostKeyInfo.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qm {
+
+/// Where a terminal tab stands with its connection.
+struct SessionState {
+    enum class Kind { idle, connecting, needsPassword, awaitingTrust, connected, blocked, closed };
+
+    Kind kind = Kind::idle;
+    /// Why the session is blocked or closed. A session that simply ended has none.
+    std::optional<QString> text;
+    /// The known-host pattern and the key that await the user's trust.
+    QString pattern;
+    HostKeyInfo key;
+
+    static SessionState awaitingTrust(QString pattern, HostKeyInfo key);
+    static SessionState blocked(QString text) { return {Kind::blocked, std::move(text)}; }
+    static SessionState closed(std::optional<QString> text = {}) { return {Kind::closed, std::move(text)}; }
+
+    /// The name of the kind with what it carries, for reports.
+    QString description() const;
+
+    bool operator==(const SessionState&) const = default;
+};
+
+} // namespace qm

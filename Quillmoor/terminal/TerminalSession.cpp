@@ -1,0 +1,460 @@
+#include "Quillmoor/terminal/TerminalSession.h"
+
+#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/terminal/SessionTabView.h"
+#include "Quillmoor/terminal/TerminalSettings.h"
+#include "Quillmoor/terminal/TerminalTheme.h"
+#include "Quillmoor/ui/Palette.h"
+#include "Quillmoor/ui/Pasteboard.h"
+#include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorPlatform/base/Uuid.h"
+#include "QuillmoorSSH/connection/ShellSession.h"
+#include "QuillmoorSSH/connection/StartupLine.h"
+#include "QuillmoorTerminal/pty/LocalProcess.h"
+#include "QuillmoorTerminal/view/TerminalView.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace qm {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = SessionState::Kind;
+
+constexpr std::array reconnectDelays{2s, 5s, 10s, 20s, 30s};
+constexpr auto autoCloseDelay = 3s;
+/// The time a shell gets to log out by itself when its tab closes.
+constexpr auto logoutGrace = 400ms;
+constexpr const char* endOfInput = "\x04";
+
+QColor statusColor(Kind kind)
+{
+    switch (kind) {
+    case Kind::closed: return Palette::gray;
+    case Kind::blocked: return Palette::red;
+    case Kind::connected: return Palette::green;
+    default: return Palette::yellow;
+    }
+}
+
+QString withoutControlCharacters(QString text)
+{
+    std::ranges::replace_if(
+        text, [](QChar c) { return c.category() == QChar::Other_Control; }, QChar(' '));
+    return text;
+}
+
+/// A server chooses its links, so it gets to open web pages and nothing else.
+void openLink(const QString& link)
+{
+    const QUrl url(link);
+    if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https"))
+        QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
+TerminalSession::TerminalSession(const Host& host, ModelContext& context)
+    : TerminalSession(host.id, host.displayName(), context)
+{
+}
+
+TerminalSession::TerminalSession(ModelContext& context)
+    : TerminalSession(std::nullopt, Tr::tr("Lokales Terminal"), context)
+{
+}
+
+TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, ModelContext& context)
+    : m_context(context), m_hostID(hostID), m_title(std::move(title)), m_terminal(std::make_unique<TerminalView>()),
+      m_connector(context)
+{
+    m_reconnectDelay.setSingleShot(true);
+    m_reconnectDelay.callOnTimeout([this] { connect(); });
+    m_autoCloseDelay.setSingleShot(true);
+    m_autoCloseDelay.callOnTimeout([this] { emit closeRequested(); });
+    wireTerminal();
+    wireConnector();
+    applySettings();
+}
+
+TerminalSession::~TerminalSession()
+{
+    // A terminal that has the focus reports losing it, which would reach members that are gone by then.
+    m_terminal->disconnect(this);
+}
+
+void TerminalSession::wireTerminal()
+{
+    const TerminalView* view = m_terminal.get();
+    connect(view, &TerminalView::bytesToSend, this, &TerminalSession::send);
+    connect(view, &TerminalView::sizeChanged, this, &TerminalSession::resize);
+    connect(view, &TerminalView::linkActivated, this, &openLink);
+    connect(view, &TerminalView::bell, this, &QApplication::beep);
+    connect(view, &TerminalView::clipboardWriteRequested, this,
+            [](const QByteArray& bytes) { copyToPasteboard(QString::fromUtf8(bytes)); });
+    connect(view, &TerminalView::titleChanged, this, [this](const QString& title) {
+        m_remoteTitle = title;
+        emit labelChanged();
+    });
+}
+
+void TerminalSession::wireConnector()
+{
+    connect(&m_connector, &HostConnector::established, this, &TerminalSession::startShell);
+    connect(&m_connector, &HostConnector::failed, this, &TerminalSession::attemptFailed);
+    connect(&m_connector, &HostConnector::warning, this,
+            [this](const QString& text) { writeStatus(Tone::error, text); });
+    connect(&m_connector, &HostConnector::dialing, this,
+            [this](const QString& identity) { writeStatus(Tone::info, Tr::tr("Verbinde mit %1 …").arg(identity)); });
+    connect(&m_connector, &HostConnector::trustRequested, this,
+            [this](const QString& pattern, const HostKeyInfo& key) { setState(State::awaitingTrust(pattern, key)); });
+}
+
+std::optional<Host> TerminalSession::fetchHost() const
+{
+    return StoreDedupe::current<Host>(m_context, m_hostID);
+}
+
+TabLabel TerminalSession::label() const
+{
+    return {.identifier = "tab.session." + uuidString(id()),
+            .title = m_title,
+            .toolTip = m_remoteTitle.isEmpty() ? m_title : m_remoteTitle,
+            .dot = statusColor(m_state.kind)};
+}
+
+QWidget* TerminalSession::makeView()
+{
+    return new SessionTabView(*this);
+}
+
+std::unique_ptr<Tab> TerminalSession::duplicate() const
+{
+    const std::optional<Host> host = fetchHost();
+    if (m_hostID && !host)
+        return nullptr;
+    auto copy = host ? std::make_unique<TerminalSession>(*host, m_context) : std::make_unique<TerminalSession>(m_context);
+    copy->connect();
+    return copy;
+}
+
+void TerminalSession::setState(State state)
+{
+    m_state = std::move(state);
+    m_autoCloseDelay.stop();
+    emit stateChanged();
+    emit labelChanged();
+}
+
+void TerminalSession::writeStatus(Tone tone, const QString& message)
+{
+    const QByteArray color = tone == Tone::error ? "\x1b[31m" : "\x1b[90m";
+    m_terminal->feed("\r\n" + color + "[quillmoor] " + withoutControlCharacters(message).toUtf8() + "\x1b[0m\r\n");
+}
+
+void TerminalSession::connect()
+{
+    m_reconnectDelay.stop();
+    if (!m_hostID) {
+        if (!is(Kind::connected))
+            startLocalShell();
+        return;
+    }
+    const std::optional<Host> host = fetchHost();
+    if (!host) {
+        teardown();
+        setState(State::closed(Tr::tr("Host wurde gelöscht.")));
+    } else if (is(Kind::idle) || is(Kind::closed) || is(Kind::needsPassword)) {
+        beginAttempt(*host);
+        m_connector.start(*host);
+    }
+}
+
+void TerminalSession::submitPassword(Secret password, bool remember)
+{
+    const std::optional<Host> host = fetchHost();
+    if (!host || !is(Kind::needsPassword))
+        return;
+    m_passwordHint.reset();
+    beginAttempt(*host);
+    m_connector.start(*host, std::move(password), remember);
+}
+
+void TerminalSession::beginAttempt(const Host& host)
+{
+    m_usesTmux = effectiveSettings(host, m_context).tmux;
+    m_startLine = StartupLine::make(m_usesTmux, host.startCommand);
+    setState({Kind::connecting});
+}
+
+void TerminalSession::answerTrust(bool trusted)
+{
+    if (!is(Kind::awaitingTrust))
+        return;
+    setState({Kind::connecting});
+    m_connector.answerTrust(trusted);
+}
+
+void TerminalSession::cancel()
+{
+    if (!is(Kind::connecting) && !is(Kind::needsPassword))
+        return;
+    teardown();
+    setState(State::closed(Tr::tr("Abgebrochen.")));
+}
+
+void TerminalSession::attemptFailed(const ConnectProblem& problem)
+{
+    using enum ConnectProblem::Kind;
+    if (problem.kind == unreachable && autoReconnecting())
+        return connectionLost(problem.text);
+
+    endReconnecting();
+    switch (problem.kind) {
+    case passwordRejected:
+        m_passwordHint = problem.text;
+        writeStatus(Tone::error, Tr::tr("Passwort abgelehnt."));
+        [[fallthrough]];
+    case passwordMissing: return setState({Kind::needsPassword});
+    case hostKeyChanged:
+        writeStatus(Tone::error, Tr::tr("HOST-KEY GEÄNDERT – Verbindung gesperrt."));
+        return setState(State::blocked(problem.text));
+    case hostKeyConflict:
+        writeStatus(Tone::error, Tr::tr("WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt."));
+        return setState(State::blocked(problem.text));
+    case noAnswer: writeStatus(Tone::error, problem.text); break;
+    case loginRefused:
+    case unreachable: writeStatus(Tone::error, Tr::tr("Fehler: %1").arg(problem.text)); break;
+    case incomplete:
+    case hostKeyDeclined: break;
+    }
+    setState(State::closed(problem.text));
+}
+
+void TerminalSession::startShell(const Connected& connection)
+{
+    m_connected = connection;
+    m_shell = std::make_unique<ShellSession>(connection.client);
+    m_shell->start(
+        m_terminal->columns(), m_terminal->rows(), m_startLine, [this](const QByteArray& bytes) { receive(bytes); },
+        [this](const std::optional<Error>& error) { error ? connectionLost(error->description()) : shellEnded(); });
+    endReconnecting();
+    updateHost([](Host& host) { host.lastConnectedAt = Date::now(); });
+    m_connector.detectSystem(connection, *m_hostID);
+    shellStarted();
+}
+
+void TerminalSession::startLocalShell()
+{
+    try {
+        m_localProcess = std::make_unique<LocalProcess>(loginShell(), m_terminal->columns(), m_terminal->rows());
+    } catch (const Error& error) {
+        const QString text = Tr::tr("Process launch failed: %1").arg(error.description());
+        receive("\r\n" + withoutControlCharacters(text).toUtf8() + "\r\n");
+        return setState(State::closed(text));
+    }
+    connect(m_localProcess.get(), &LocalProcess::received, this, &TerminalSession::receive);
+    connect(m_localProcess.get(), &LocalProcess::ended, this, &TerminalSession::shellEnded);
+    shellStarted();
+}
+
+void TerminalSession::shellStarted()
+{
+    // The last shell may have been cut off in a full-screen program. Its picture has stayed readable until now.
+    m_terminal->resetModes();
+    m_highlighter.restart(m_usesTmux);
+    setState({Kind::connected});
+}
+
+void TerminalSession::shellEnded()
+{
+    dropConnection();
+    setState(State::closed());
+    if (!TerminalSettings::autoCloseEnded())
+        return writeStatus(Tone::info, Tr::tr("Sitzung beendet."));
+    writeStatus(Tone::info, Tr::tr("Sitzung beendet. Der Tab schließt in %1 s.").arg(autoCloseDelay.count()));
+    m_autoCloseDelay.start(autoCloseDelay);
+}
+
+void TerminalSession::connectionLost(const QString& reason)
+{
+    const bool triesAgain = TerminalSettings::autoReconnect() && m_reconnectIndex < std::ssize(reconnectDelays);
+    if (triesAgain) {
+        const auto wait = reconnectDelays[m_reconnectIndex++];
+        const QString next = Tr::tr("Neuer Versuch %1/%2 in %3 s …")
+                                 .arg(m_reconnectIndex)
+                                 .arg(reconnectDelays.size())
+                                 .arg(wait.count());
+        m_reconnectDelay.start(wait);
+        writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
+        setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));
+    } else {
+        endReconnecting();
+        writeStatus(Tone::error, Tr::tr("Getrennt: %1").arg(reason));
+        setState(State::closed(reason));
+    }
+    // Last, because the reason may belong to the shell.
+    dropConnection();
+}
+
+void TerminalSession::handleWake()
+{
+    if (m_connected)
+        checkAfterWake();
+    else if (is(Kind::closed) && autoReconnecting())
+        connect();
+}
+
+// A connection that died during the sleep looks active until something is sent over it.
+QCoro::Task<> TerminalSession::checkAfterWake()
+{
+    const QPointer self(this);
+    const std::weak_ptr<SSHClient> asked = m_connected->client;
+    bool alive = m_connected->client->isActive();
+    if (alive) {
+        auto checking = m_connected->client->checkAlive(HostConnector::connectTimeout.count());
+        alive = co_await checking;
+    }
+    if (!alive && self && m_connected && m_connected->client == asked.lock())
+        connectionLost(Tr::tr("Ruhezustand"));
+}
+
+void TerminalSession::close(std::function<void()> completion)
+{
+    if (!is(Kind::connected)) {
+        teardown();
+        return completion();
+    }
+    // In tmux the end of input would end the very shell that is meant to live on.
+    if (!m_usesTmux)
+        send(endOfInput);
+    QTimer::singleShot(m_usesTmux ? 0ms : logoutGrace, qApp, [self = QPointer(this), completion] {
+        if (self)
+            self->teardown();
+        completion();
+    });
+}
+
+void TerminalSession::teardown()
+{
+    endReconnecting();
+    dropConnection();
+    if (!is(Kind::blocked))
+        setState(State::closed());
+}
+
+void TerminalSession::dropConnection()
+{
+    m_connector.cancel();
+    m_localProcess.reset();
+    m_shell.reset();
+    if (const auto connection = std::exchange(m_connected, std::nullopt))
+        connection->client->close();
+}
+
+void TerminalSession::endReconnecting()
+{
+    m_reconnectDelay.stop();
+    m_reconnectIndex = 0;
+}
+
+void TerminalSession::receive(const QByteArray& bytes)
+{
+    if (outputTap)
+        outputTap(bytes);
+    const QByteArray shown = m_highlighter.process(bytes);
+    if (shownTap)
+        shownTap(shown);
+    m_terminal->feed(shown);
+}
+
+void TerminalSession::send(const QByteArray& bytes)
+{
+    if (m_localProcess)
+        m_localProcess->send(bytes);
+    else if (m_shell)
+        m_shell->write(bytes);
+}
+
+void TerminalSession::resize(int columns, int rows)
+{
+    if (m_localProcess)
+        m_localProcess->resize(columns, rows);
+    else if (m_shell)
+        m_shell->resize(columns, rows);
+}
+
+void TerminalSession::applySettings()
+{
+    const std::optional<Host> host = fetchHost();
+    const bool hasOwnTheme = host && !host->themeName.isEmpty();
+    applyTheme(TerminalTheme::named(hasOwnTheme ? host->themeName : TerminalSettings::themeName()));
+
+    const double ownSize = host ? host->fontSize : m_hostID ? 0 : TerminalSettings::localFontSize();
+    m_terminal->setFontSize(ownSize > 0 ? TerminalSettings::clampedFontSize(ownSize) : TerminalSettings::fontSize());
+
+    // The tab's view paints the translucent background, margins included; a second coat would darken it.
+    m_terminal->setBackgroundOpacity(TerminalSettings::windowOpacity() < 1 ? 0 : 1);
+    m_highlighter.setEnabled(TerminalSettings::highlightEnabled());
+    m_highlighter.setRules(TerminalSettings::highlightRules());
+    emit settingsApplied();
+}
+
+void TerminalSession::applyTheme(const TerminalTheme& theme)
+{
+    TerminalColors colors{hexColor(theme.foreground), hexColor(theme.background), hexColor(theme.cursor),
+                          hexColor(theme.selection)};
+    std::ranges::transform(theme.ansi, colors.ansi.begin(), [](const QString& hex) { return hexColor(hex); });
+    m_terminal->setColors(colors);
+    m_backgroundHex = theme.background;
+}
+
+double TerminalSession::fontSize() const
+{
+    return m_terminal->fontSize();
+}
+
+void TerminalSession::setFontSize(double size)
+{
+    size = TerminalSettings::clampedFontSize(size);
+    if (size == fontSize())
+        return;
+    m_terminal->setFontSize(size);
+    if (m_hostID)
+        updateHost([&](Host& host) { host.fontSize = size; });
+    else
+        Preferences::standard().set(TerminalSettings::localFontSizeKey, size);
+}
+
+void TerminalSession::resetFontSize()
+{
+    m_terminal->setFontSize(TerminalSettings::fontSize());
+    if (m_hostID)
+        updateHost([](Host& host) { host.fontSize = 0; });
+    else
+        Preferences::standard().remove(TerminalSettings::localFontSizeKey);
+}
+
+void TerminalSession::stepFontSize(FontStep step)
+{
+    if (step == FontStep::reset)
+        resetFontSize();
+    else
+        setFontSize(fontSize() + (step == FontStep::larger ? 1 : -1));
+}
+
+void TerminalSession::updateHost(const std::function<void(Host&)>& change)
+{
+    try {
+        if (const std::optional<Host> host = fetchHost())
+            m_context.update<Host>(host->id, change);
+    } catch (const StoreError&) {
+        // A font size or a connect date is not worth interrupting a session for.
+    }
+}
+
+} // namespace qm
