@@ -34,7 +34,7 @@ constexpr const char* endOfInput = "\x04";
 QColor statusColor(Kind kind)
 {
     switch (kind) {
-    case Kind::closed: return Palette::gray;
+    case Kind::closed: return Palette::grey;
     case Kind::blocked: return Palette::red;
     case Kind::connected: return Palette::green;
     default: return Palette::yellow;
@@ -406,9 +406,9 @@ void TerminalSession::applySettings()
 
 void TerminalSession::applyTheme(const TerminalTheme& theme)
 {
-    TerminalColors colors{hexColor(theme.foreground), hexColor(theme.background), hexColor(theme.cursor),
-                          hexColor(theme.selection)};
-    std::ranges::transform(theme.ansi, colors.ansi.begin(), [](const QString& hex) { return hexColor(hex); });
+    TerminalColors colors{hexColorOrGrey(theme.foreground), hexColorOrGrey(theme.background), hexColorOrGrey(theme.cursor),
+                          hexColorOrGrey(theme.selection)};
+    std::ranges::transform(theme.ansi, colors.ansi.begin(), hexColorOrGrey);
     m_terminal->setColors(colors);
     m_backgroundHex = theme.background;
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QUuid>
+#include <QWidget>
+
+namespace qm {
+
+class SessionManager;
+class Tab;
+class TabButton;
+
+/// The bar across the top of a main window: room for the window's buttons, the Hosts tab, then the open tabs. It
+/// leaves mouse events on its empty area to the window.
+///
+/// Tabs that do not fit get narrower; when that is not enough, those around the selected one are shown.
+class TabStrip : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int barHeight = 40;
+
+    explicit TabStrip(SessionManager& sessions, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void followOrder();
+    TabButton* makeButton(const Tab& tab);
+    void arrange();
+    void arrangeTabs(int left, int room);
+
+    SessionManager& m_sessions;
+    TabButton* m_hosts;
+    QWidget* m_separator;
+    QHash<QUuid, TabButton*> m_buttons;
+    qsizetype m_firstShown = 0;
+};
+
+} // namespace qm
