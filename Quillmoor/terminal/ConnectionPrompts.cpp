@@ -53,7 +53,8 @@ bool isFreshReturn(const QKeyEvent& event)
 } // namespace
 
 OverlayCard::OverlayCard(const QColor& tint)
-    : m_items(padded(20, vbox(14))), m_card(new Card(padded(1, vbox(0, {new ScrollArea(m_items)}))))
+    : m_items(padded(20, vbox(14))),
+      m_card(new Card(padded(1, vbox(0, {new ScrollArea(m_items)}))))
 {
     // Clicks and the wheel are not meant for what lies beneath.
     setAttribute(Qt::WA_NoMousePropagation);
@@ -76,7 +77,8 @@ void OverlayCard::paintEvent(QPaintEvent*)
 }
 
 TrustPrompt::TrustPrompt(const QString& pattern, const HostKeyInfo& key, std::function<void(bool)> onAnswer)
-    : OverlayCard(Palette::accent), m_onAnswer(std::move(onAnswer))
+    : OverlayCard(Palette::accent),
+      m_onAnswer(std::move(onAnswer))
 {
     Label* message = paragraph();
     message->setMarkdown(Tr::tr("Quillmoor hat noch keinen Host-Key für **%1** gespeichert. Prüfe den Fingerprint, "
@@ -108,7 +110,8 @@ void TrustPrompt::keyPressEvent(QKeyEvent* event)
 }
 
 PasswordPrompt::PasswordPrompt(const std::optional<QString>& hint, std::function<void()> onCancel, Submit onSubmit)
-    : OverlayCard(Palette::accent), m_onSubmit(std::move(onSubmit)),
+    : OverlayCard(Palette::accent),
+      m_onSubmit(std::move(onSubmit)),
       m_field(identify(new PasswordField(Tr::tr("Passwort")), "pw.field")),
       m_remember(new QCheckBox(Tr::tr("Im Schlüsselbund merken")))
 {

@@ -77,8 +77,8 @@ QCoro::Task<bool> refuse()
 QCoro::Task<DetectedOS> noteSystem(QCoro::Task<DetectedOS> detection, QUuid hostID, QPointer<ModelContext> context)
 {
     const DetectedOS system = co_await detection;
-    const auto host = context && system != DetectedOS::unknown ? StoreDedupe::current<Host>(*context, hostID)
-                                                               : std::optional<Host>();
+    const auto host =
+        context && system != DetectedOS::unknown ? StoreDedupe::current<Host>(*context, hostID) : std::optional<Host>();
     try {
         if (host && host->detectedOSRaw != rawValue(system))
             context->update<Host>(host->id, [&](Host& stored) { stored.detectedOSRaw = rawValue(system); });

@@ -24,7 +24,9 @@ std::optional<FontStep> fontStepOf(const QKeyEvent& event)
 } // namespace
 
 KeyMonitor::KeyMonitor(SessionManager& sessions, QWidget* window)
-    : QObject(window), m_sessions(sessions), m_window(window)
+    : QObject(window),
+      m_sessions(sessions),
+      m_window(window)
 {
     qApp->installEventFilter(this);
 }

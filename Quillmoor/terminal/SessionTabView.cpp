@@ -12,7 +12,8 @@
 namespace qm {
 
 SessionTabView::SessionTabView(TerminalSession& session)
-    : m_session(session), m_terminal(identify(&session.terminal(), "terminal"))
+    : m_session(session),
+      m_terminal(identify(&session.terminal(), "terminal"))
 {
     m_terminal->setParent(this);
     m_overlay = new SessionOverlay(session, this);

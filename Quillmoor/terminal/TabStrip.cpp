@@ -43,7 +43,8 @@ QList<int> fitted(QList<int> widths, int room)
 } // namespace
 
 TabStrip::TabStrip(SessionManager& sessions, QWidget* parent)
-    : QWidget(parent), m_sessions(sessions),
+    : QWidget(parent),
+      m_sessions(sessions),
       m_hosts(new TabButton(
           {.identifier = "tab.hosts", .title = Tr::tr("Hosts"), .symbol = "square.grid.2x2"},
           [&sessions] { sessions.setSelection(std::nullopt); }, nullptr, this)),

@@ -27,8 +27,8 @@ std::function<void()> onSelection(SessionManager& sessions, void (SessionManager
 
 void addTabItems(Menu& menu, SessionManager& sessions)
 {
-    QAction* close = menu.addItem(Tr::tr("Tab schließen"), Shortcut::CloseTab,
-                                  onSelection(sessions, &SessionManager::close));
+    QAction* close =
+        menu.addItem(Tr::tr("Tab schließen"), Shortcut::CloseTab, onSelection(sessions, &SessionManager::close));
     QAction* reconnect = menu.addItem(Tr::tr("Neu verbinden"), Shortcut::Reconnect,
                                       onActiveSession(sessions, [](TerminalSession& session) { session.connect(); }));
     QAction* disconnect = menu.addItem(Tr::tr("Trennen"), onActiveSession(sessions, &TerminalSession::teardown));

@@ -69,7 +69,10 @@ TerminalSession::TerminalSession(ModelContext& context)
 }
 
 TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, ModelContext& context)
-    : m_context(context), m_hostID(hostID), m_title(std::move(title)), m_terminal(std::make_unique<TerminalView>()),
+    : m_context(context),
+      m_hostID(hostID),
+      m_title(std::move(title)),
+      m_terminal(std::make_unique<TerminalView>()),
       m_connector(context)
 {
     m_reconnectDelay.setSingleShot(true);
@@ -137,7 +140,8 @@ std::unique_ptr<Tab> TerminalSession::duplicate() const
     const std::optional<Host> host = fetchHost();
     if (m_hostID && !host)
         return nullptr;
-    auto copy = host ? std::make_unique<TerminalSession>(*host, m_context) : std::make_unique<TerminalSession>(m_context);
+    auto copy =
+        host ? std::make_unique<TerminalSession>(*host, m_context) : std::make_unique<TerminalSession>(m_context);
     copy->connect();
     return copy;
 }
@@ -285,10 +289,8 @@ void TerminalSession::connectionLost(const QString& reason)
     const bool triesAgain = TerminalSettings::autoReconnect() && m_reconnectIndex < std::ssize(reconnectDelays);
     if (triesAgain) {
         const auto wait = reconnectDelays[m_reconnectIndex++];
-        const QString next = Tr::tr("Neuer Versuch %1/%2 in %3 s …")
-                                 .arg(m_reconnectIndex)
-                                 .arg(reconnectDelays.size())
-                                 .arg(wait.count());
+        const QString next =
+            Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectDelays.size()).arg(wait.count());
         m_reconnectDelay.start(wait);
         writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
         setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));
@@ -406,8 +408,8 @@ void TerminalSession::applySettings()
 
 void TerminalSession::applyTheme(const TerminalTheme& theme)
 {
-    TerminalColors colors{hexColorOrGrey(theme.foreground), hexColorOrGrey(theme.background), hexColorOrGrey(theme.cursor),
-                          hexColorOrGrey(theme.selection)};
+    TerminalColors colors{hexColorOrGrey(theme.foreground), hexColorOrGrey(theme.background),
+                          hexColorOrGrey(theme.cursor), hexColorOrGrey(theme.selection)};
     std::ranges::transform(theme.ansi, colors.ansi.begin(), hexColorOrGrey);
     m_terminal->setColors(colors);
     m_backgroundHex = theme.background;

@@ -65,7 +65,8 @@ protected:
         const QRect area = rect().adjusted(titleStart, 0, -padding, 0);
         painter.setFont(uiFont(FontSize::body, isChecked() ? QFont::DemiBold : QFont::Normal));
         painter.setPen(isChecked() ? Palette::accent : Palette::text);
-        painter.drawText(area, Qt::AlignVCenter, painter.fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+        painter.drawText(area, Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 
         painter.translate(padding, padding);
         paintTile(painter, m_theme);

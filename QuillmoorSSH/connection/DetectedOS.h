@@ -5,6 +5,9 @@
 
 #include <optional>
 
+// A macro in the GNU dialects of C++, and for moc.
+#undef linux
+
 namespace qm {
 
 /// The family of a server's operating system.
