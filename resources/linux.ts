@@ -14,5 +14,10 @@
 <message><source>Tab schließen (⇧⌘W)</source><translation>Tab schließen ({CloseTab})</translation></message>
 <message><source>Neu verbinden (⌘R)</source><translation>Neu verbinden ({Reconnect})</translation></message>
 <message><source>Für diesen Host haben verschiedene Geräte verschiedene Schlüssel bestätigt (über iCloud zusammengekommen). Einer davon kann von einem Angreifer stammen. Quillmoor verbindet nicht, bis das geklärt ist.</source><translation>Für diesen Host haben verschiedene Geräte verschiedene Schlüssel bestätigt (über den Cloud-Ordner zusammengekommen). Einer davon kann von einem Angreifer stammen. Quillmoor verbindet nicht, bis das geklärt ist.</translation></message>
+<message><source>Dieses Gerät hat keine Secure Enclave. Wähle Key oder Passwort.</source><translation>Dieses Gerät hat kein TPM 2.0. Wähle Key oder Passwort.</translation></message>
+<message><source>Auf diesem Gerät gibt es noch keinen Secure-Enclave-Key.</source><translation>Auf diesem Gerät gibt es noch keinen TPM-Key.</translation></message>
+<message><source>Ein Key, der die Secure Enclave dieses Geräts nie verlässt. Den öffentlichen Teil trägst du auf dem Server ein.</source><translation>Ein Key, der das TPM dieses Geräts nie verlässt. Den öffentlichen Teil trägst du auf dem Server ein.</translation></message>
+<message><source>Geräteschlüssel (Secure Enclave)</source><translation>Geräteschlüssel (TPM)</translation></message>
+<message><source>%1 · nur ältere Server (ssh-rsa/SHA-1)</source><translation>%1</translation></message>
 </context>
 </TS>

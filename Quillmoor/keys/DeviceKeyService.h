@@ -48,6 +48,8 @@ public:
     /// Failure, also when it cannot tell just now whether there is one.
     QCoro::Task<bool> create();
 
+    /// Until then the values below say nothing.
+    bool hasRefreshed() const { return m_refreshPublished > 0; }
     /// The line for authorized_keys, with this machine's name as its comment.
     const std::optional<QString>& publicKeyLine() const { return m_published.publicKeyLine; }
     const std::optional<QString>& fingerprint() const { return m_published.fingerprint; }

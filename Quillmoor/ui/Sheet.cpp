@@ -51,6 +51,7 @@ Sheet::Sheet(QWidget* owner, const QString& title, int width)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
       m_width(width),
       m_title(paragraph({}, uiFont(FontSize::title2, QFont::Bold))),
+      m_subtitle(note()),
       m_body(padded(inset, 0, vbox(spacing))),
       m_messages(vbox(6)),
       m_error(problemRow()),
@@ -61,11 +62,14 @@ Sheet::Sheet(QWidget* owner, const QString& title, int width)
     setBackground(this, Palette::sidebar);
 
     m_title->setContentsMargins(inset, 0, inset, 2);
+    m_subtitle->setContentsMargins(inset, 0, inset, 2);
     m_footer->setContentsMargins(0, 4, 0, 0);
     QBoxLayout* bottom = padded(inset, 0, vbox(spacing, {m_messages, m_error, m_footer}));
-    setLayout(padded(0, inset, vbox(spacing, {m_title, stretched(new ScrollArea(m_body)), bottom})));
+    setLayout(
+        padded(0, inset, vbox(spacing, {vbox(2, {m_title, m_subtitle}), stretched(new ScrollArea(m_body)), bottom})));
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setTitle(title);
+    setSubtitle({});
     setError({});
 }
 
@@ -78,6 +82,11 @@ void Sheet::setTitle(const QString& title)
 {
     setWindowTitle(title);
     m_title->setTextOrHide(title);
+}
+
+void Sheet::setSubtitle(const QString& text)
+{
+    m_subtitle->setTextOrHide(text);
 }
 
 void Sheet::setPreferredHeight(int height)

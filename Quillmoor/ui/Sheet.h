@@ -25,6 +25,8 @@ public:
     ~Sheet() override;
 
     void setTitle(const QString& title);
+    /// A line that stays in view with the title.
+    void setSubtitle(const QString& text);
     /// A height of its own, for a sheet with a list or a text that takes up the room.
     void setPreferredHeight(int height);
 
@@ -62,6 +64,7 @@ private:
     int m_width;
     int m_preferredHeight = 0;
     Label* m_title;
+    Label* m_subtitle;
     QBoxLayout* m_body;
     QBoxLayout* m_messages;
     SymbolLabel* m_error;

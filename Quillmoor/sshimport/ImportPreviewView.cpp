@@ -1,0 +1,200 @@
+#include "Quillmoor/sshimport/ImportPreviewView.h"
+
+#include "Quillmoor/sshimport/ImportPreviewRows.h"
+#include "Quillmoor/ui/Alerts.h"
+#include "Quillmoor/ui/Label.h"
+#include "Quillmoor/ui/PlainText.h"
+#include "Quillmoor/ui/Spinner.h"
+#include "Quillmoor/ui/Switch.h"
+#include "QuillmoorPlatform/base/Tr.h"
+
+namespace qm {
+namespace {
+
+QWidget* section(QBoxLayout* content)
+{
+    auto* card = new Card(padded(16, content));
+    card->setRadius(12);
+    return card;
+}
+
+Label* sectionTitle(const QString& text)
+{
+    return heading(text, FontSize::body);
+}
+
+Button* compactButton(const QString& title)
+{
+    auto* button = new Button(title);
+    button->setCompact();
+    return button;
+}
+
+/// Collapsed until its title is clicked.
+QLayout* skippedFiles(const QList<SSHFolder::SkippedFile>& files)
+{
+    QBoxLayout* lines = padded(8, 0, vbox(6));
+    for (const SSHFolder::SkippedFile& file : files) {
+        auto* name = new Label(file.fileName, uiFont(FontSize::callout));
+        auto* reason = new Label(file.reason, uiFont(FontSize::caption), Palette::secondary);
+        reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setPlainToolTip(reason, file.reason);
+        append(lines, hbox(8, {name, stretched(reason)}));
+    }
+    QWidget* list = boxed(lines);
+    list->hide();
+
+    auto* title = new Button(Tr::tr("Übersprungen (%1)").arg(files.size()), {}, Button::Role::Plain);
+    title->setCompact();
+    title->setSymbol("chevron.right");
+    QObject::connect(title, &Button::clicked, list, [=] {
+        list->setVisible(list->isHidden());
+        title->setSymbol(list->isHidden() ? "chevron.right" : "chevron.down");
+    });
+    return vbox(4, {aligned(title, Qt::AlignLeft), list});
+}
+
+} // namespace
+
+ImportPreviewView::ImportPreviewView(ModelContext& context, QWidget* owner)
+    : Sheet(owner, Tr::tr("Import aus ~/.ssh"), 660),
+      m_context(context),
+      m_spinner(new Spinner),
+      m_selection(new Label({}, uiFont(FontSize::callout), Palette::secondary))
+{
+    setPreferredHeight(620);
+    setSubtitle(Tr::tr("Einmaliger Import. Quillmoor ändert deine Dateien nicht."));
+    footer()->insertWidget(0, m_selection);
+    footer()->insertWidget(1, m_spinner);
+    addCancelButton();
+    m_import = addDefaultButton(Tr::tr("Importieren"), [this] { runImport(); });
+    scan();
+}
+
+QCoro::Task<> ImportPreviewView::scan()
+{
+    const QPointer alive(this);
+    setBusy(true);
+    auto scanning = m_service.scan(m_context);
+    co_await scanning;
+    if (alive)
+        showCandidates();
+}
+
+QCoro::Task<> ImportPreviewView::runImport()
+{
+    const QPointer alive(this);
+    setBusy(true);
+    try {
+        auto importing = m_service.importSelected(m_context);
+        const SSHImportService::Result result = co_await importing;
+        if (alive)
+            report(result);
+    } catch (const std::exception& error) {
+        if (alive)
+            setError(describe(error));
+    }
+    if (alive)
+        showCandidates();
+}
+
+void ImportPreviewView::report(const SSHImportService::Result& result)
+{
+    if (!result.failedKeys.isEmpty())
+        return setError(Tr::tr("Nicht importiert: %1 – Passphrase prüfen.").arg(result.failedKeys.join(", ")));
+    setError({});
+    const QString counts =
+        Tr::tr("Importiert: %1 Hosts, %2 Keys, %3 Host-Keys").arg(result.hosts).arg(result.keys).arg(result.knownHosts);
+    connect(showAlert(this, Tr::tr("Import fertig"), counts), &QDialog::finished, this, &QDialog::accept);
+}
+
+void ImportPreviewView::showCandidates()
+{
+    QBoxLayout* warnings = vbox(6);
+    for (const QString& warning : m_service.warnings()) {
+        append(warnings,
+               new SymbolLabel("exclamationmark.triangle.fill", warning, uiFont(FontSize::callout), Palette::orange));
+    }
+    m_candidates = boxed(vbox(16, {warnings, keysCard(), hostsCard(), knownHostsCard(), Stretch()}));
+    clearLayout(body());
+    append(body(), m_candidates);
+    setBusy(false);
+}
+
+QWidget* ImportPreviewView::keysCard()
+{
+    const qsizetype count = m_service.keys().size();
+    QBoxLayout* rows = vbox(8, {sectionTitle(Tr::tr("Keys (%1)").arg(count))});
+    if (count == 0)
+        append(rows, note(Tr::tr("Keine Keys gefunden.")));
+    for (qsizetype index = 0; index < count; ++index) {
+        auto* row = new ImportPreviewKeyRow(m_service.keys().at(index), [this, index](Secret passphrase) {
+            m_service.keys()[index].passphrase = std::move(passphrase);
+        });
+        connect(row->choice(), &Switch::toggled, this, [this, index](bool isOn) {
+            m_service.keys()[index].selected = isOn;
+            updateFooter();
+        });
+        append(rows, row);
+    }
+    if (!m_service.skipped().isEmpty())
+        append(rows, skippedFiles(m_service.skipped()));
+    return section(rows);
+}
+
+QWidget* ImportPreviewView::hostsCard()
+{
+    const qsizetype count = m_service.hosts().size();
+    Button* all = compactButton(Tr::tr("Alle"));
+    Button* none = compactButton(Tr::tr("Keine"));
+    QBoxLayout* rows = vbox(8, {hbox(6, {sectionTitle(Tr::tr("Hosts (%1)").arg(count)), Stretch(), all, none})});
+    if (count == 0)
+        append(rows, note(Tr::tr("Keine Hosts gefunden.")));
+    for (qsizetype index = 0; index < count; ++index) {
+        auto* row = new ImportPreviewHostRow(m_service.hosts().at(index));
+        Switch* choice = row->choice();
+        connect(choice, &Switch::toggled, this, [this, index](bool isOn) {
+            m_service.hosts()[index].selected = isOn;
+            updateFooter();
+        });
+        connect(all, &Button::clicked, choice, [choice] { choice->setChecked(choice->isEnabled()); });
+        connect(none, &Button::clicked, choice, [choice] { choice->setChecked(false); });
+        append(rows, row);
+    }
+    return section(rows);
+}
+
+QWidget* ImportPreviewView::knownHostsCard()
+{
+    QBoxLayout* rows = vbox(8, {sectionTitle(Tr::tr("Known Hosts")),
+                                note(Tr::tr("Host-Keys der ausgewählten Hosts werden mit übernommen."))});
+    if (const qsizetype others = m_service.otherKnownHosts().size(); others > 0) {
+        const QString title = Tr::tr("Auch die übrigen %1 Einträge aus known_hosts übernehmen").arg(others);
+        auto* choice = new Switch(m_service.importOtherKnownHosts());
+        choice->setAccessibleName(title);
+        connect(choice, &Switch::toggled, this, [this](bool isOn) {
+            m_service.setImportOtherKnownHosts(isOn);
+            updateFooter();
+        });
+        append(rows, hbox(10, {choice, stretched(paragraph(title, uiFont(FontSize::callout)))}));
+    }
+    return section(rows);
+}
+
+void ImportPreviewView::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_spinner->setVisible(busy);
+    if (m_candidates)
+        m_candidates->setEnabled(!busy);
+    updateFooter();
+}
+
+void ImportPreviewView::updateFooter()
+{
+    m_selection->setText(
+        Tr::tr("%1 Keys, %2 Hosts ausgewählt").arg(m_service.selectedKeyCount()).arg(m_service.selectedHostCount()));
+    m_import->setEnabled(!m_busy && m_service.canImport());
+}
+
+} // namespace qm

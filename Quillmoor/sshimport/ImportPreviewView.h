@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Quillmoor/sshimport/SSHImportService.h"
+#include "Quillmoor/ui/Sheet.h"
+
+namespace qm {
+
+/// The sheet of the one-time import from ~/.ssh: `(new ImportPreviewView(context, owner))->open()`.
+class ImportPreviewView : public Sheet {
+public:
+    ImportPreviewView(ModelContext& context, QWidget* owner);
+
+private:
+    QCoro::Task<> scan();
+    QCoro::Task<> runImport();
+    void report(const SSHImportService::Result& result);
+
+    void showCandidates();
+    QWidget* keysCard();
+    QWidget* hostsCard();
+    QWidget* knownHostsCard();
+    void setBusy(bool busy);
+    void updateFooter();
+
+    ModelContext& m_context;
+    SSHImportService m_service;
+    QWidget* m_candidates = nullptr;
+    QWidget* m_spinner;
+    Label* m_selection;
+    Button* m_import = nullptr;
+    bool m_busy = false;
+};
+
+} // namespace qm
