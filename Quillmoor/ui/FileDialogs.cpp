@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QTreeView>
 
 namespace qm {
 
@@ -20,6 +21,17 @@ private:
     QIcon m_folder = symbolIcon("folder.fill", Palette::blue);
 };
 
+/// Qt's own dialog sizes its columns for a smaller typeface.
+void fitColumns(const QFileDialog& dialog)
+{
+    enum Column { Name, Size, Type };
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        list->setColumnWidth(Name, 340);
+        list->setColumnWidth(Size, 100);
+        list->hideColumn(Type);
+    }
+}
+
 QFileDialog* makeDialog(QWidget* owner, const FileRequest& request, PathAction action)
 {
     static SymbolProvider symbols;
@@ -27,7 +39,8 @@ QFileDialog* makeDialog(QWidget* owner, const FileRequest& request, PathAction a
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setIconProvider(&symbols);
     dialog->setSupportedSchemes({"file"});
-    dialog->resize(760, 480);
+    dialog->resize(820, 500);
+    fitColumns(*dialog);
     if (request.showsHidden)
         dialog->setFilter(dialog->filter() | QDir::Hidden);
     if (!request.extension.isEmpty()) {

@@ -154,6 +154,7 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont
 {
     m_symbol->setFixedHeight(std::max(m_symbol->height(), m_label->fontMetrics().height()));
     setLayout(hbox(font.pixelSize() / 2, {aligned(m_symbol, Qt::AlignTop), stretched(m_label)}));
+    layout()->setAlignment(Qt::AlignVCenter);
 }
 
 void SymbolLabel::setColor(const QColor& color)

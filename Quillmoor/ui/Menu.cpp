@@ -27,9 +27,8 @@ QAction* Menu::addItem(const QString& title, std::function<void()> action, const
 
 QAction* Menu::addItem(const QString& title, Shortcut shortcut, std::function<void()> action)
 {
-    QAction* item = addItem(title, std::move(action));
-    item->setText(item->text() + '\t' + shortcutText(shortcut));
-    item->setShortcuts(shortcutSequences(shortcut));
+    QAction* item = makeAction(this, title, shortcut, std::move(action));
+    addAction(item);
     return item;
 }
 
@@ -72,6 +71,15 @@ QPoint Menu::positionBelow(const QWidget* button) const
 bool Menu::isDestructive(const QAction* action)
 {
     return action && action->property(destructiveProperty).toBool();
+}
+
+QAction* makeAction(QObject* owner, const QString& title, Shortcut shortcut, std::function<void()> action)
+{
+    auto* item = new QAction(withoutMnemonics(title) + '\t' + shortcutText(shortcut), owner);
+    item->setShortcuts(shortcutSequences(shortcut));
+    if (action)
+        QObject::connect(item, &QAction::triggered, owner, std::move(action));
+    return item;
 }
 
 void setContextMenu(QWidget* widget, std::function<void(Menu&)> fill)

@@ -31,6 +31,9 @@ public:
     static bool isDestructive(const QAction* action);
 };
 
+/// A command with keys, for one that several menus share.
+QAction* makeAction(QObject* owner, const QString& title, Shortcut shortcut, std::function<void()> action);
+
 /// Gives a widget a context menu, which `fill` builds anew each time. A menu left empty is not shown.
 void setContextMenu(QWidget* widget, std::function<void(Menu&)> fill);
 
