@@ -1,8 +1,74 @@
+#include "Quillmoor/app/QuillmoorApp.h"
+#include "Quillmoor/app/SingleInstance.h"
+#include "Quillmoor/app/StoreFolder.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/ui/Appearance.h"
+#include "Quillmoor/ui/Symbols.h"
+#include "QuillmoorPlatform/base/Tr.h"
 
-int main()
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace qm;
+
+/// Workers may still be waiting for a server or the keyring. They end with the process, and nothing that they use,
+/// neither the application object nor a static, is destroyed under them.
+[[noreturn]] void endProcess(int status)
 {
-    qm::AppStore::runSchemaModeIfRequested();
-    qm::runImportDryRunIfRequested();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int runWindows(const QString& storeFolder)
+{
+    const auto instance = SingleInstance::claim(storeFolder);
+    if (!instance)
+        return EXIT_SUCCESS;
+
+    installWording();
+    installAppearance();
+    QApplication::setWindowIcon(applicationIcon());
+
+    QuillmoorApp app(AppStore::makeContainer(storeFolder));
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
+    app.openMainWindow();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    const QByteArrayList arguments(argv + 1, argv + argc);
+    const bool isSelfTest = arguments.contains("--selftest");
+
+    AppStore::runSchemaModeIfRequested();
+    const QString storeFolder = makeStoreFolder(isSelfTest);
+    if (arguments.contains("--import-dry-run")) {
+        AppStore::makeContainer(storeFolder);
+        runImportDryRunIfRequested();
+    }
+    if (!hasDisplay())
+        throw Error(Tr::tr("Quillmoor braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."));
+
+    QApplication::setApplicationName("Quillmoor");
+    QApplication::setDesktopFileName("quillmoor");
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, isSelfTest);
+    const QApplication application(argc, argv);
+    endProcess(runWindows(storeFolder));
+} catch (const Error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    endProcess(EXIT_FAILURE);
 }

@@ -1,0 +1,91 @@
+#include "Quillmoor/app/QuillmoorApp.h"
+
+#include "Quillmoor/app/RootView.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/ui/Alerts.h"
+#include "Quillmoor/ui/Menu.h"
+#include "Quillmoor/ui/Sheet.h"
+#include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Tr.h"
+
+#include <QApplication>
+
+namespace qm {
+
+namespace {
+
+/// One action serves the menus of all windows; with one for each, its keys would be ambiguous.
+QAction* makeCommand(QObject* owner, const QString& title, Shortcut shortcut, std::function<void()> action)
+{
+    QAction* command = makeAction(owner, title, shortcut, std::move(action));
+    command->setShortcutContext(Qt::ApplicationShortcut);
+    command->setAutoRepeat(false);
+    return command;
+}
+
+} // namespace
+
+QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
+    : m_container(std::move(container))
+    , m_newWindow(makeCommand(this, Tr::tr("Neues Fenster"), Shortcut::NewWindow, [this] { openMainWindow(); }))
+    , m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
+{
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (auto* window = qobject_cast<RootView*>(QApplication::activeWindow()))
+            m_lastUsedWindow = window;
+    });
+    connect(&Preferences::standard(), &Preferences::writeFailed, this,
+            [this](const QString&, const QString& reason) { reportUnsavedPreference(reason); });
+}
+
+QuillmoorApp::~QuillmoorApp()
+{
+    for (const auto& window : std::as_const(m_windows))
+        delete window;
+}
+
+RootView& QuillmoorApp::openMainWindow()
+{
+    auto* window = new RootView(m_container->mainContext());
+    fillMenu(*window);
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+    window->show();
+    return *window;
+}
+
+QList<RootView*> QuillmoorApp::mainWindows() const
+{
+    QList<RootView*> windows;
+    for (const auto& window : m_windows) {
+        if (window && window->isVisible())
+            windows.append(window);
+    }
+    return windows;
+}
+
+void QuillmoorApp::comeForward()
+{
+    const QList<RootView*> windows = mainWindows();
+    if (windows.isEmpty())
+        openMainWindow();
+    else
+        bringForward(windows.contains(m_lastUsedWindow) ? m_lastUsedWindow.data() : windows.last());
+}
+
+void QuillmoorApp::fillMenu(RootView& window)
+{
+    Menu& menu = window.menu();
+    menu.addAction(m_newWindow);
+    menu.addSeparator();
+    menu.addAction(m_quit);
+}
+
+void QuillmoorApp::reportUnsavedPreference(const QString& reason)
+{
+    QWidget* window = QApplication::activeWindow() ? QApplication::activeWindow() : mainWindows().value(0);
+    if (window && !m_preferenceAlert)
+        m_preferenceAlert = showAlert(window, Tr::tr("Einstellung nicht gesichert"), reason);
+}
+
+} // namespace qm

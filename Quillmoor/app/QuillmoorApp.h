@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+
+namespace qm {
+
+class ModelContainer;
+class RootView;
+class Sheet;
+
+/// The running application: the store, the windows on it and the commands that belong to no single window.
+class QuillmoorApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuillmoorApp(std::unique_ptr<ModelContainer> container);
+    /// Ends the windows that are still open.
+    ~QuillmoorApp() override;
+
+    RootView& openMainWindow();
+    /// In the order in which they were opened.
+    QList<RootView*> mainWindows() const;
+    /// Brings the main window that was used last to the front, or opens one when there is none.
+    void comeForward();
+
+private:
+    void fillMenu(RootView& window);
+    void reportUnsavedPreference(const QString& reason);
+
+    std::unique_ptr<ModelContainer> m_container;
+    QList<QPointer<RootView>> m_windows;
+    QPointer<RootView> m_lastUsedWindow;
+    QPointer<Sheet> m_preferenceAlert;
+    QAction* m_newWindow;
+    QAction* m_quit;
+};
+
+} // namespace qm

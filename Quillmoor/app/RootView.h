@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Quillmoor/app/FramelessWindow.h"
+#include "Quillmoor/terminal/SessionManager.h"
+
+class QStackedLayout;
+
+namespace qm {
+
+class HostsHomeView;
+class Menu;
+
+/// A main window: the tab strip over the home view or the selected tab. It deletes itself when it is closed.
+class RootView : public FramelessWindow {
+    Q_OBJECT
+
+public:
+    explicit RootView(ModelContext& context);
+    ~RootView() override;
+
+    SessionManager& sessions() { return m_sessions; }
+    HostsHomeView& home() const { return *m_home; }
+    /// What hangs on the button at the end of the tab strip. The keys of its items work in the whole window.
+    Menu& menu() const { return *m_menu; }
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    QWidget* makeTitleBar();
+    void showSelection();
+    void applyOpacity();
+
+    SessionManager m_sessions;
+    Menu* m_menu;
+    QWidget* m_titleBar;
+    HostsHomeView* m_home;
+    QStackedLayout* m_pages;
+};
+
+} // namespace qm

@@ -1,0 +1,43 @@
+#include "Quillmoor/app/SingleInstance.h"
+#include "Quillmoor/app/StoreFolder.h"
+#include "tests/support/Support.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace qm::test {
+
+TEST(SingleInstance, ASecondStartCallsTheFirstUntilThatEnds)
+{
+    const QTemporaryDir folder;
+    const QTemporaryDir otherFolder;
+    auto first = SingleInstance::claim(folder.path());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(SingleInstance::claim(otherFolder.path()));
+
+    const QSignalSpy calls(first.get(), &SingleInstance::activationRequested);
+    for (int count = 1; count <= 2; ++count) {
+        EXPECT_FALSE(SingleInstance::claim(folder.path()));
+        EXPECT_TRUE(eventually([&] { return calls.size() == count; }));
+    }
+    first.reset();
+    EXPECT_TRUE(SingleInstance::claim(folder.path()));
+}
+
+TEST(StoreFolder, OfASelfTestIsFreshPrivateAndNoLink)
+{
+    const QString folder = makeStoreFolder(true);
+    writeFile(folder + "/Quillmoor.store", "old");
+    EXPECT_TRUE(QDir(makeStoreFolder(true)).isEmpty());
+
+    const QTemporaryDir target;
+    writeFile(target.filePath("precious"), "keep");
+    ASSERT_TRUE(QDir().rmdir(folder) && QFile::link(target.path(), folder));
+    const QFileInfo made(makeStoreFolder(true));
+    EXPECT_FALSE(made.isSymLink());
+    EXPECT_EQ(made.permissions() & 0x77, 0);
+    EXPECT_TRUE(QFile::exists(target.filePath("precious")));
+}
+
+} // namespace qm::test
