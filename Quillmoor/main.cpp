@@ -61,7 +61,8 @@ try {
         runImportDryRunIfRequested();
     }
     if (!hasDisplay())
-        throw Error(Tr::tr("Quillmoor braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."));
+        throw Error(
+            Tr::tr("Quillmoor braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."));
 
     QApplication::setApplicationName("Quillmoor");
     QApplication::setDesktopFileName("quillmoor");

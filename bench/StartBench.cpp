@@ -32,12 +32,12 @@ public:
         environment.insert("XDG_DATA_HOME", dataHome.path());
         m_process.setProcessEnvironment(environment);
         m_milliseconds = 1000 * secondsOf([&] {
-            m_process.start(program, {});
-            do {
-                if (!spy.waitForReadyRead())
-                    throw Error(program + " showed no window: " + m_process.readAllStandardError());
-            } while (spy.readAll().endsWith(" 0x0\n"));
-        });
+                             m_process.start(program, {});
+                             do {
+                                 if (!spy.waitForReadyRead())
+                                     throw Error(program + " showed no window: " + m_process.readAllStandardError());
+                             } while (spy.readAll().endsWith(" 0x0\n"));
+                         });
         end(spy);
     }
 
@@ -119,7 +119,8 @@ const Benchmark start("start", [] {
     const auto memoryOf = [&](const QString& program) {
         return [&home, program] { return StartedProgram(program, home).idleMebibytes(); };
     };
-    report({"start to visible window", "ms", "konsole", medians(11, timeOf(quillmoor()), timeOf("konsole")), atMost(0.6)});
+    report(
+        {"start to visible window", "ms", "konsole", medians(11, timeOf(quillmoor()), timeOf("konsole")), atMost(0.6)});
     report({"idle memory", "MiB", "konsole", medians(3, memoryOf(quillmoor()), memoryOf("konsole")), atMost(0.8)});
 });
 

@@ -32,7 +32,8 @@ bool isTitleBarPress(const QMouseEvent& event)
 class WindowButton : public QAbstractButton {
 public:
     WindowButton(const QString& name, QString symbol, QColor color, std::function<void()> action)
-        : m_symbol(std::move(symbol)), m_color(color)
+        : m_symbol(std::move(symbol)),
+          m_color(color)
     {
         setAccessibleName(name);
         setPlainToolTip(this, name);
@@ -58,11 +59,12 @@ private:
 QWidget* makeWindowButtons(QWidget* window)
 {
     auto* close = new WindowButton(Tr::tr("Fenster schließen"), "xmark", Palette::red, [window] { window->close(); });
-    auto* minimize = new WindowButton(Tr::tr("Minimieren"), "minus", Palette::yellow, [window] { window->showMinimized(); });
+    auto* minimize =
+        new WindowButton(Tr::tr("Minimieren"), "minus", Palette::yellow, [window] { window->showMinimized(); });
     auto* zoom = new WindowButton(Tr::tr("Maximieren"), "plus", Palette::green, [window] { toggleMaximized(window); });
 
-    QWidget* buttons = boxed(
-        hbox(0, {identify(close, "window.close"), identify(minimize, "window.minimize"), identify(zoom, "window.zoom")}));
+    QWidget* buttons = boxed(hbox(
+        0, {identify(close, "window.close"), identify(minimize, "window.minimize"), identify(zoom, "window.zoom")}));
     buttons->setParent(window);
     buttons->setAttribute(Qt::WA_Hover);
     buttons->adjustSize();
@@ -119,9 +121,9 @@ private:
 } // namespace
 
 FramelessWindow::FramelessWindow()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , m_buttons(makeWindowButtons(this))
-    , m_edges(new WindowEdges(this))
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_buttons(makeWindowButtons(this)),
+      m_edges(new WindowEdges(this))
 {
     // Always, because a window that is on screen cannot be given an alpha channel later.
     setAttribute(Qt::WA_TranslucentBackground);

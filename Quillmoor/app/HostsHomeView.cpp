@@ -52,7 +52,9 @@ private:
 } // namespace
 
 HostsHomeView::HostsHomeView(SessionManager& sessions)
-    : m_sessions(sessions), m_rows(new QButtonGroup(this)), m_screen(vbox(0))
+    : m_sessions(sessions),
+      m_rows(new QButtonGroup(this)),
+      m_screen(vbox(0))
 {
     setBackground(this, Palette::background);
     QWidget* separator = identify(new Divider(Qt::Vertical), "sidebar.separator");

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/terminal/TerminalCommands.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Sheet.h"
@@ -9,6 +10,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace qm {
 
@@ -26,9 +28,9 @@ QAction* makeCommand(QObject* owner, const QString& title, Shortcut shortcut, st
 } // namespace
 
 QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
-    : m_container(std::move(container))
-    , m_newWindow(makeCommand(this, Tr::tr("Neues Fenster"), Shortcut::NewWindow, [this] { openMainWindow(); }))
-    , m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
+    : m_container(std::move(container)),
+      m_newWindow(makeCommand(this, Tr::tr("Neues Fenster"), Shortcut::NewWindow, [this] { openMainWindow(); })),
+      m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
 {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         if (auto* window = qobject_cast<RootView*>(QApplication::activeWindow()))
@@ -77,6 +79,9 @@ void QuillmoorApp::fillMenu(RootView& window)
 {
     Menu& menu = window.menu();
     menu.addAction(m_newWindow);
+    menu.addSeparator();
+    TerminalCommands::addFontItems(*menu.addSubmenu(Tr::tr("Darstellung")), window.sessions());
+    TerminalCommands::addSessionItems(*menu.addSubmenu(Tr::tr("Sitzung")), window.sessions());
     menu.addSeparator();
     menu.addAction(m_quit);
 }

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/app/HostsHomeView.h"
 #include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/terminal/TabStrip.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Identifier.h"
@@ -16,7 +17,11 @@
 namespace qm {
 
 RootView::RootView(ModelContext& context)
-    : m_sessions(context), m_menu(new Menu(this)), m_titleBar(makeTitleBar()), m_home(new HostsHomeView(m_sessions)), m_pages(new QStackedLayout)
+    : m_sessions(context),
+      m_menu(new Menu(this)),
+      m_titleBar(makeTitleBar()),
+      m_home(new HostsHomeView(m_sessions)),
+      m_pages(new QStackedLayout)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Quillmoor");
@@ -49,9 +54,10 @@ QWidget* RootView::makeTitleBar()
 {
     auto* button = identify(new IconButton("line.3.horizontal", Tr::tr("Menü")), "window.menu");
     button->setSizes(16, 28);
-    connect(button, &QAbstractButton::clicked, m_menu, [this, button] { m_menu->popup(m_menu->positionBelow(button)); });
+    connect(button, &QAbstractButton::clicked, m_menu,
+            [this, button] { m_menu->popup(m_menu->positionBelow(button)); });
 
-    QWidget* bar = boxed(hbox(0, {Stretch(), button, Space{8}}));
+    QWidget* bar = boxed(hbox(0, {stretched(new TabStrip(m_sessions)), button, Space{8}}));
     bar->setFixedHeight(titleBarHeight);
     setBackground(bar, Palette::bar);
     return bar;

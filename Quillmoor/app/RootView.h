@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quillmoor/app/FramelessWindow.h"
+#include "Quillmoor/terminal/KeyMonitor.h"
 #include "Quillmoor/terminal/SessionManager.h"
 
 class QStackedLayout;
@@ -32,6 +33,7 @@ private:
     void applyOpacity();
 
     SessionManager m_sessions;
+    KeyMonitor m_keyMonitor{m_sessions, this};
     Menu* m_menu;
     QWidget* m_titleBar;
     HostsHomeView* m_home;
