@@ -1,0 +1,44 @@
+#pragma once
+
+#include "QuillmoorTerminal/emulator/Cell.h"
+#include "QuillmoorTerminal/emulator/Pool.h"
+#include "QuillmoorTerminal/emulator/Style.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <string>
+
+namespace qm {
+
+class Grid;
+
+/// What cells refer to by number: styles, characters with combining marks, and the addresses of links.
+class CellTables {
+public:
+    uint32_t styleId(const Style& style) { return m_styles.intern(style); }
+    const Style& style(Cell cell) const { return m_styles[cell.style]; }
+
+    uint16_t linkId(const std::string& address) { return m_links.intern(address); }
+    QString link(uint16_t id) const { return QString::fromStdString(m_links[id]); }
+
+    /// The code of the character with one more mark; the same code when it can take no more.
+    char32_t combine(char32_t code, char32_t mark);
+    /// Appends a blank for an unwritten cell and nothing for the second half of a wide character.
+    void appendText(Cell cell, QString& text) const;
+
+    bool wantsSweep() const;
+    /// Forgets what no cell of the grids uses, apart from the given link.
+    void sweep(std::initializer_list<const Grid*> grids, uint16_t openLink);
+
+private:
+    struct StyleHash {
+        size_t operator()(const Style& style) const noexcept;
+    };
+
+    Pool<Style, StyleHash> m_styles{1 << 20};
+    Pool<std::u32string> m_clusters{1 << 18};
+    Pool<std::string> m_links{1 << 15};
+};
+
+} // namespace qm

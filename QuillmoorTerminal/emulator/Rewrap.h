@@ -1,0 +1,14 @@
+#pragma once
+
+#include "QuillmoorTerminal/emulator/Line.h"
+#include "QuillmoorTerminal/emulator/Position.h"
+
+#include <span>
+
+namespace qm {
+
+/// The lines, numbered from `first`, joined where they were wrapped and broken again at the new width. Each mark is
+/// moved to where its cell ends up.
+std::vector<Line> rewrapped(std::vector<Line> lines, LineNumber first, int columns, std::span<Position* const> marks);
+
+} // namespace qm
