@@ -7,7 +7,10 @@
 namespace qm {
 
 Grid::Grid(int columns, int rows, int scrollbackLimit)
-    : m_columns(columns), m_rows(rows), m_scrollbackLimit(scrollbackLimit), m_ring(scrollbackLimit + rows)
+    : m_columns(columns),
+      m_rows(rows),
+      m_scrollbackLimit(scrollbackLimit),
+      m_ring(scrollbackLimit + rows)
 {
 }
 

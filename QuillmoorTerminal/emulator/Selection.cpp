@@ -8,7 +8,10 @@
 namespace qm {
 
 Selection::Selection(const Screen& screen, Position anchor, Unit unit)
-    : m_screen(&screen), m_unit(unit), m_isOnAlternate(screen.isAlternate()), m_anchor(unitAt(anchor))
+    : m_screen(&screen),
+      m_unit(unit),
+      m_isOnAlternate(screen.isAlternate()),
+      m_anchor(unitAt(anchor))
 {
     extendTo(anchor);
 }

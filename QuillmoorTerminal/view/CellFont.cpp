@@ -25,7 +25,7 @@ CellFont::CellFont(int pixelSize)
     QString latin;
     for (char16_t code = 0; code <= 0xFF; ++code)
         latin += code;
-    for (int variant = 0; Face& face : m_faces) {
+    for (int variant = 0; Face & face : m_faces) {
         face.font.setFamilies({"JetBrains Mono", "DejaVu Sans Mono", "monospace"});
         face.font.setStyleHint(QFont::Monospace);
         face.font.setPixelSize(pixelSize);

@@ -33,7 +33,11 @@ constexpr std::string_view boxArms = "1100 2200 0011 0022 1100 2200 0011 0022 11
 class Drawing {
 public:
     Drawing(QImage& image, char32_t code, int stroke, QColor color)
-        : m_painter(&image), m_code(code), m_width(image.width()), m_height(image.height()), m_stroke(stroke),
+        : m_painter(&image),
+          m_code(code),
+          m_width(image.width()),
+          m_height(image.height()),
+          m_stroke(stroke),
           m_color(color)
     {
         m_painter.setRenderHint(QPainter::Antialiasing);

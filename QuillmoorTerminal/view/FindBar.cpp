@@ -21,7 +21,8 @@ constexpr QColor faintWhite(255, 255, 255, 18);
 class SymbolButton : public QAbstractButton {
 public:
     SymbolButton(const char* identifier, const QString& name, QList<QLineF> lines, QWidget* parent)
-        : QAbstractButton(parent), m_lines(std::move(lines))
+        : QAbstractButton(parent),
+          m_lines(std::move(lines))
     {
         setObjectName(identifier);
         setAccessibleName(name);
@@ -55,7 +56,9 @@ private:
 } // namespace
 
 FindBar::FindBar(QWidget* parent)
-    : QWidget(parent), m_field(new QLineEdit(this)), m_result(new QLabel(this)),
+    : QWidget(parent),
+      m_field(new QLineEdit(this)),
+      m_result(new QLabel(this)),
       m_matchCase(new SymbolButton("find.matchCase", Tr::tr("Groß- und Kleinschreibung beachten"), {}, this))
 {
     setAttribute(Qt::WA_NoMousePropagation);

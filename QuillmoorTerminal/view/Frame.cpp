@@ -51,7 +51,10 @@ void setText(FrameRow& row, FrameCell& cell, const QString& text)
 class Composer {
 public:
     Composer(const Emulator& emulator, const FrameOverlay& overlay, Frame& frame)
-        : m_screen(emulator.screen()), m_modes(emulator.modes()), m_palette(emulator.palette()), m_overlay(overlay),
+        : m_screen(emulator.screen()),
+          m_modes(emulator.modes()),
+          m_palette(emulator.palette()),
+          m_overlay(overlay),
           m_frame(frame)
     {
         if (m_modes.reverseVideo)

@@ -20,7 +20,8 @@ void ScrollHandle::setState(const State& state)
 QRectF ScrollHandle::handle() const
 {
     constexpr double shortest = 28;
-    const double length = std::max(1.0 * height() * m_state.linesShown / (m_state.linesShown + hiddenLines()), shortest);
+    const double length =
+        std::max(1.0 * height() * m_state.linesShown / (m_state.linesShown + hiddenLines()), shortest);
     return {3, (height() - length) * m_state.linesAbove / std::max(hiddenLines(), 1), thickness - 3, length};
 }
 

@@ -39,7 +39,7 @@ void TerminalCanvas::changed()
 {
     m_blinkPhase = 0;
     if (m_widget.isVisible() && !m_frameTimer.isActive())
-        m_frameTimer.start(std::max(gatheringTime, frameInterval - m_sinceFrame.elapsed() * 1ms));
+        m_frameTimer.start(std::max(gatheringTime, frameInterval - std::chrono::milliseconds(m_sinceFrame.elapsed())));
 }
 
 void TerminalCanvas::invalidate()
@@ -81,8 +81,8 @@ void TerminalCanvas::compose()
     const bool hasFocus = m_widget.hasFocus();
     std::swap(m_frame, m_previousFrame);
     composeFrame(emulator,
-                 {viewport.top(), selection ? &*selection : nullptr, selectionColor.rgb(), &search, hoveredLink, preedit,
-                  hasFocus, m_blinkPhase % 2 == 1},
+                 {viewport.top(), selection ? &*selection : nullptr, selectionColor.rgb(), &search, hoveredLink,
+                  preedit, hasFocus, m_blinkPhase % 2 == 1},
                  m_frame);
     m_background = backgroundColor();
     m_scrollHandle->setState({viewport.linesAbove(), emulator.screen().rows(), viewport.linesBelow(),

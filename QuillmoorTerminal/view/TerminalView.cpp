@@ -37,7 +37,8 @@ bool isApplicationShortcut(const QKeyEvent& event)
 } // namespace
 
 TerminalView::TerminalView(QWidget* parent)
-    : QWidget(parent), m_canvas(std::make_unique<TerminalCanvas>(*this)),
+    : QWidget(parent),
+      m_canvas(std::make_unique<TerminalCanvas>(*this)),
       m_mouse(std::make_unique<TerminalMouse>(*this, *m_canvas))
 {
     setFocusPolicy(Qt::StrongFocus);

@@ -17,9 +17,9 @@ class TerminalMouse;
 
 /// An xterm-256color terminal: shows the bytes it is fed and reports the user's input as bytes to send.
 ///
-/// Its only margin is a slim scroll bar on the right. It starts at 80 by 24 cells. While it has the focus it claims every key from the
-/// application's shortcuts except Ctrl+Shift+letter, Ctrl with + = - 0 or a comma, Ctrl+PgUp/PgDn and Alt+1 to Alt+9.
-/// Alt acts as Meta.
+/// Its only margin is a slim scroll bar on the right. It starts at 80 by 24 cells. While it has the focus it claims
+/// every key from the application's shortcuts except Ctrl+Shift+letter, Ctrl with + = - 0 or a comma, Ctrl+PgUp/PgDn
+/// and Alt+1 to Alt+9. Alt acts as Meta.
 class TerminalView : public QWidget {
     Q_OBJECT
 
