@@ -113,7 +113,8 @@ TEST(DeviceKeyLogin, WorksAlsoInALaterProcess)
         EXPECT_NE(loginFailure(), "");
 
         const QString authorized = Rig::keyHost().home + "/.ssh/authorized_keys";
-        writeFile(authorized, readRegularFile(authorized) + DeviceKeyService::shared().publicKeyLine()->toUtf8() + '\n');
+        writeFile(authorized,
+                  readRegularFile(authorized) + DeviceKeyService::shared().publicKeyLine()->toUtf8() + '\n');
         EXPECT_EQ(loginFailure(), "");
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");

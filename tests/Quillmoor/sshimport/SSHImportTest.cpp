@@ -1,8 +1,7 @@
 #include "Quillmoor/keys/KeyStore.h"
-#include "Quillmoor/sshimport/SSHImportService.h"
+#include "Quillmoor/sshimport/ImportPreviewView.h"
 #include "QuillmoorSSH/keys/KeyMaterial.h"
-#include "tests/Quillmoor/keys/SecretTool.h"
-#include "tests/Quillmoor/store/StoreFixture.h"
+#include "tests/Quillmoor/keys/ScreenFixture.h"
 #include "tests/support/LockedKeyring.h"
 #include "tests/support/Rig.h"
 
@@ -26,11 +25,10 @@ QStringList each(const Range& items, Member member)
     return texts;
 }
 
-class SSHImportTest : public StoreFixture {
+class SSHImportTest : public ScreenFixture {
 protected:
     SSHImportTest()
     {
-        clearKeyring();
         ssh.removeRecursively();
         QDir().mkpath(ssh.path());
     }
@@ -133,17 +131,25 @@ TEST_F(SSHImportTest, AKeyThatFailedCanBeTriedAgain)
     EXPECT_EQ(KeyStore::loadKey(onDisk<SSHKeyRef>().value(0).id).passphrase, Secret("phrase"));
 }
 
-TEST_F(SSHImportTest, AFailedSaveIsThrownAndKeepsTheSelection)
+TEST_F(SSHImportTest, TheSheetIsDoneOnlyWhenTheSaveSucceeded)
 {
     write("config", "Host nas\n");
     write("known_hosts", "nas " + hostKey);
-    scan();
+    (new ImportPreviewView(context, &window))->open();
+    press("Keine");
+    EXPECT_TRUE(shows("0 Keys, 0 Hosts ausgewählt"));
+    press("Alle");
+
     breakSaving("Host");
-    EXPECT_TRUE(thrownBy<StoreError>([&] { import(); }));
+    press("Importieren");
+    EXPECT_TRUE(shows("kaputt"));
     EXPECT_THAT(context.all<KnownHost>(), IsEmpty());
 
     mendSaving();
-    EXPECT_EQ(import(), (Result{1, 0, 1, {}}));
+    press("Importieren");
+    EXPECT_TRUE(shows("Importiert: 1 Hosts, 0 Keys, 1 Host-Keys"));
+    press("OK");
+    EXPECT_EQ(front(), &window);
 }
 
 TEST_F(SSHImportTest, TheDryRunNeedsNeitherDisplayNorBus)
