@@ -1,8 +1,7 @@
 #include "Quillmoor/terminal/SessionManager.h"
 
+#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/terminal/TerminalSession.h"
-#include "Quillmoor/terminal/TerminalSettings.h"
-#include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/power/WakeObserver.h"
 
 namespace qm {
@@ -10,10 +9,12 @@ namespace qm {
 SessionManager::SessionManager(ModelContext& context, QObject* parent) : QObject(parent), m_context(context)
 {
     connect(new WakeObserver(this), &WakeObserver::didWake, this, &SessionManager::handleWake);
-    connect(&Preferences::standard(), &Preferences::changed, this, [this](const QString& key) {
-        if (TerminalSettings::affectsAppearance(key))
-            applySettingsToAll();
-    });
+
+    using namespace settings;
+    const Setting appearance[] = {terminalTheme, terminalFontSize, windowOpacity,  highlightEnabled,
+                                  highlightIP,   highlightStatus,  highlightPaths, highlightNumbers};
+    for (const Setting& setting : appearance)
+        setting.observe(this, [this] { applySettingsToAll(); });
 }
 
 Tab* SessionManager::tab(const std::optional<QUuid>& id) const

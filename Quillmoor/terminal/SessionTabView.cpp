@@ -1,8 +1,8 @@
 #include "Quillmoor/terminal/SessionTabView.h"
 
+#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/terminal/SessionOverlay.h"
 #include "Quillmoor/terminal/TerminalSession.h"
-#include "Quillmoor/terminal/TerminalSettings.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Palette.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
@@ -46,7 +46,7 @@ void SessionTabView::resizeEvent(QResizeEvent*)
 void SessionTabView::paintEvent(QPaintEvent*)
 {
     const QColor background = hexColorOrGrey(m_session.backgroundHex());
-    QPainter(this).fillRect(rect(), withOpacity(background, TerminalSettings::windowOpacity()));
+    QPainter(this).fillRect(rect(), withOpacity(background, settings::windowOpacity.get()));
 }
 
 } // namespace qm

@@ -1,13 +1,12 @@
 #include "Quillmoor/terminal/TerminalSession.h"
 
 #include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/store/StoreDedupe.h"
 #include "Quillmoor/terminal/SessionTabView.h"
-#include "Quillmoor/terminal/TerminalSettings.h"
 #include "Quillmoor/terminal/TerminalTheme.h"
 #include "Quillmoor/ui/Palette.h"
 #include "Quillmoor/ui/Pasteboard.h"
-#include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/ShellSession.h"
@@ -245,7 +244,7 @@ void TerminalSession::startShell(const Connected& connection)
     m_shell = std::make_unique<ShellSession>(connection.client);
     m_shell->start(
         m_terminal->columns(), m_terminal->rows(), m_startLine, [this](const QByteArray& bytes) { receive(bytes); },
-        [this](const std::optional<Error>& error) { error ? connectionLost(error->description()) : shellEnded(); });
+        [this](const std::optional<Error>& error) { shellClosed(error); });
     endReconnecting();
     updateHost([](Host& host) { host.lastConnectedAt = Date::now(); });
     m_connector.detectSystem(connection, *m_hostID);
@@ -274,11 +273,21 @@ void TerminalSession::shellStarted()
     setState({Kind::connected});
 }
 
+void TerminalSession::shellClosed(std::optional<Error> error)
+{
+    if (!error)
+        shellEnded();
+    else if (!m_connected->client->isActive())
+        connectionLost(error->description());
+    else // The server has refused the shell. Each new login would succeed and so begin a new series, without end.
+        giveUp(error->description());
+}
+
 void TerminalSession::shellEnded()
 {
     dropConnection();
     setState(State::closed());
-    if (!TerminalSettings::autoCloseEnded())
+    if (!settings::autoCloseEnded.get())
         return writeStatus(Tone::info, Tr::tr("Sitzung beendet."));
     writeStatus(Tone::info, Tr::tr("Sitzung beendet. Der Tab schließt in %1 s.").arg(autoCloseDelay.count()));
     m_autoCloseDelay.start(autoCloseDelay);
@@ -286,21 +295,23 @@ void TerminalSession::shellEnded()
 
 void TerminalSession::connectionLost(const QString& reason)
 {
-    const bool triesAgain = TerminalSettings::autoReconnect() && m_reconnectIndex < std::ssize(reconnectDelays);
-    if (triesAgain) {
-        const auto wait = reconnectDelays[m_reconnectIndex++];
-        const QString next =
-            Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectDelays.size()).arg(wait.count());
-        m_reconnectDelay.start(wait);
-        writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
-        setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));
-    } else {
-        endReconnecting();
-        writeStatus(Tone::error, Tr::tr("Getrennt: %1").arg(reason));
-        setState(State::closed(reason));
-    }
-    // Last, because the reason may belong to the shell.
+    if (!settings::autoReconnect.get() || m_reconnectIndex == std::ssize(reconnectDelays))
+        return giveUp(reason);
     dropConnection();
+    const auto wait = reconnectDelays[m_reconnectIndex++];
+    const QString next =
+        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectDelays.size()).arg(wait.count());
+    m_reconnectDelay.start(wait);
+    writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
+    setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));
+}
+
+void TerminalSession::giveUp(const QString& reason)
+{
+    dropConnection();
+    endReconnecting();
+    writeStatus(Tone::error, Tr::tr("Getrennt: %1").arg(reason));
+    setState(State::closed(reason));
 }
 
 void TerminalSession::handleWake()
@@ -394,15 +405,19 @@ void TerminalSession::applySettings()
 {
     const std::optional<Host> host = fetchHost();
     const bool hasOwnTheme = host && !host->themeName.isEmpty();
-    applyTheme(TerminalTheme::named(hasOwnTheme ? host->themeName : TerminalSettings::themeName()));
+    applyTheme(TerminalTheme::named(hasOwnTheme ? host->themeName : settings::terminalTheme.get()));
 
-    const double ownSize = host ? host->fontSize : m_hostID ? 0 : TerminalSettings::localFontSize();
-    m_terminal->setFontSize(ownSize > 0 ? TerminalSettings::clampedFontSize(ownSize) : TerminalSettings::fontSize());
+    const std::optional<double> ownSize =
+        m_hostID ? settings::terminalFontSize.checked(host ? host->fontSize : 0) : settings::localFontSize.stored();
+    m_terminal->setFontSize(ownSize.value_or(settings::terminalFontSize.get()));
 
     // The tab's view paints the translucent background, margins included; a second coat would darken it.
-    m_terminal->setBackgroundOpacity(TerminalSettings::windowOpacity() < 1 ? 0 : 1);
-    m_highlighter.setEnabled(TerminalSettings::highlightEnabled());
-    m_highlighter.setRules(TerminalSettings::highlightRules());
+    m_terminal->setBackgroundOpacity(settings::windowOpacity.get() < 0.999 ? 0 : 1);
+    m_highlighter.setEnabled(settings::highlightEnabled.get());
+    m_highlighter.setRules({.ip = settings::highlightIP.get(),
+                            .status = settings::highlightStatus.get(),
+                            .paths = settings::highlightPaths.get(),
+                            .numbers = settings::highlightNumbers.get()});
     emit settingsApplied();
 }
 
@@ -422,23 +437,23 @@ double TerminalSession::fontSize() const
 
 void TerminalSession::setFontSize(double size)
 {
-    size = TerminalSettings::clampedFontSize(size);
+    size = std::clamp(size, settings::terminalFontSize.minimum, settings::terminalFontSize.maximum);
     if (size == fontSize())
         return;
     m_terminal->setFontSize(size);
     if (m_hostID)
         updateHost([&](Host& host) { host.fontSize = size; });
     else
-        Preferences::standard().set(TerminalSettings::localFontSizeKey, size);
+        settings::localFontSize.set(size);
 }
 
 void TerminalSession::resetFontSize()
 {
-    m_terminal->setFontSize(TerminalSettings::fontSize());
+    m_terminal->setFontSize(settings::terminalFontSize.get());
     if (m_hostID)
         updateHost([](Host& host) { host.fontSize = 0; });
     else
-        Preferences::standard().remove(TerminalSettings::localFontSizeKey);
+        settings::localFontSize.remove();
 }
 
 void TerminalSession::stepFontSize(FontStep step)

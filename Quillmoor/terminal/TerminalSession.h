@@ -96,7 +96,9 @@ private:
     void startShell(const Connected& connection);
     void startLocalShell();
     void shellStarted();
+    void shellClosed(std::optional<Error> error);
     void shellEnded();
+    void giveUp(const QString& reason);
     void dropConnection();
     void endReconnecting();
     QCoro::Task<> checkAfterWake();

@@ -1,0 +1,149 @@
+#include "Quillmoor/terminal/KeyMonitor.h"
+#include "Quillmoor/terminal/TabStrip.h"
+#include "Quillmoor/terminal/TerminalCommands.h"
+#include "Quillmoor/ui/Identifier.h"
+#include "Quillmoor/ui/Menu.h"
+#include "tests/Quillmoor/terminal/SessionFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace qm::test {
+namespace {
+
+class Tabs : public SessionFixture {
+protected:
+    /// Tabs for a host without a user: they never connect, and close at once.
+    QList<QUuid> open(int count)
+    {
+        const Host host = add(Host("Ein Server mit langem Namen", "nas", 22, ""));
+        while (count-- > 0)
+            sessions.openTerminal(host);
+        return sessions.order();
+    }
+
+    static void activate(QWidget* window)
+    {
+        window->resize(800, 500);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(eventually([&] { return window->isActiveWindow(); }));
+    }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+};
+
+TEST_F(Tabs, ClosingMovesTheSelectionToTheNeighbour)
+{
+    const QList<QUuid> ids = open(4);
+    sessions.setSelection(ids[1]);
+    sessions.close(ids[0]);
+    EXPECT_EQ(sessions.selection(), ids[1]);
+    sessions.close(ids[1]);
+    EXPECT_EQ(sessions.selection(), ids[2]);
+    sessions.setSelection(ids[3]);
+    sessions.close(ids[3]);
+    EXPECT_EQ(sessions.selection(), ids[2]);
+    sessions.close(ids[2]);
+    sessions.close(ids[2]);
+    EXPECT_EQ(sessions.selection(), std::nullopt);
+}
+
+TEST_F(Tabs, CyclingAndNumbersIncludeTheHomeTab)
+{
+    const QList<QUuid> ids = open(2);
+    sessions.cycle(true);
+    EXPECT_EQ(sessions.selection(), std::nullopt);
+    sessions.cycle(false);
+    EXPECT_EQ(sessions.selection(), ids[1]);
+    sessions.selectTab(1);
+    sessions.selectTab(3);
+    EXPECT_EQ(sessions.selection(), ids[0]);
+}
+
+TEST_F(Tabs, ACopyStandsBehindItsOriginalAndSurvivesClosingTheOthers)
+{
+    const QUuid local = sessions.openLocalTerminal().id();
+    const QUuid orphan = open(1).last();
+    context.remove<Host>(context.all<Host>().first().id);
+    sessions.duplicate(orphan);
+    sessions.duplicate(local);
+
+    const TerminalSession* copy = sessions.sessions().last();
+    EXPECT_EQ(sessions.order(), (QList{local, copy->id(), orphan}));
+    EXPECT_EQ(sessions.activeSession(), copy);
+    EXPECT_EQ(copy->state().kind, Kind::connected);
+
+    sessions.setSelection(local);
+    sessions.closeOtherTabs(copy->id());
+    ASSERT_TRUE(eventually([&] { return sessions.order().size() == 1; }));
+    EXPECT_EQ(sessions.activeSession(), copy);
+}
+
+TEST_F(Tabs, AFullStripAlwaysShowsTheSelectedTab)
+{
+    TabStrip strip(sessions);
+    activate(&strip);
+    const QList<QUuid> ids = open(20);
+    for (const int index : {19, 0, 11, 3}) {
+        sessions.setSelection(ids[index]);
+        const auto button = SelfTestFrames::find(sessions.activeTab()->label().identifier + ".close");
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(strip.rect().contains(button->frame));
+    }
+}
+
+TEST_F(Tabs, KeysReachTheTabThroughTheMonitorAndTheMenusExactlyOnce)
+{
+    TerminalSession& session = sessions.openLocalTerminal();
+    QWidget* window = session.view();
+    auto* menu = new Menu(window);
+    TerminalCommands::addFontItems(*menu, sessions);
+    TerminalCommands::addSessionItems(*menu, sessions);
+    window->addActions(menu->actions());
+    new KeyMonitor(sessions, window);
+    activate(window);
+
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    press(Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Plus, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(session.fontSize(), 15);
+
+    press(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(sessions.selection(), std::nullopt);
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sessions.order().size(), 1);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sessions.order().size(), 2);
+}
+
+TEST_F(Tabs, TheKeyboardAloneGetsThroughThePromptsAndIntoTheShell)
+{
+    const Host host = addHost(Rig::pwHost(), context);
+    TerminalSession& session = sessions.openTerminal(host);
+    activate(session.view());
+    const auto submitPassword = [&] {
+        ASSERT_TRUE(reaches(session, Kind::needsPassword));
+        press(Qt::Key_Return);
+        ASSERT_EQ(session.state().kind, Kind::needsPassword);
+        QTest::keyClicks(QApplication::focusWidget(), Rig::password());
+        press(Qt::Key_Return);
+    };
+    submitPassword();
+    ASSERT_TRUE(reaches(session, Kind::awaitingTrust));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(session, Kind::closed));
+
+    QTest::mouseClick(SelfTestFrames::find("banner.reconnect").value().widget, Qt::LeftButton);
+    ASSERT_TRUE(reaches(session, Kind::awaitingTrust));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(reaches(session, Kind::connected));
+    EXPECT_EQ(QApplication::focusWidget(), &session.terminal());
+}
+
+} // namespace
+} // namespace qm::test

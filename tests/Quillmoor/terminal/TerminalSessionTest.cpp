@@ -1,0 +1,133 @@
+#include "Quillmoor/settings/Settings.h"
+#include "tests/Quillmoor/terminal/SessionFixture.h"
+#include "tests/support/ScopedVariable.h"
+
+#include <QFile>
+
+namespace qm::test {
+namespace {
+
+using TerminalSessionTest = SessionFixture;
+
+TEST_F(TerminalSessionTest, RunsTheLocalShellThroughTheHighlighter)
+{
+    TerminalSession& session = sessions.openLocalTerminal();
+    QByteArray raw;
+    QByteArray shown;
+    session.outputTap = [&](const QByteArray& bytes) { raw += bytes; };
+    session.shownTap = [&](const QByteArray& bytes) { shown += bytes; };
+
+    session.terminal().sendText("echo $TERM 10.0.0.$((1))\r");
+    ASSERT_TRUE(shows(session, "xterm-256color 10.0.0.1"));
+    EXPECT_TRUE(raw.contains(" 10.0.0.1\r\n"));
+    EXPECT_TRUE(shown.contains("\x1b[36m10.0.0.1\x1b[39m"));
+
+    settings::highlightIP.set(false);
+    session.terminal().sendText("echo ok 10.0.0.$((2))\r");
+    ASSERT_TRUE(shows(session, "10.0.0.2"));
+    EXPECT_TRUE(shown.contains("\x1b[32mok\x1b[39m \x1b[35m10.0.0.2"));
+}
+
+TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
+{
+    const ScopedVariable shell("SHELL", "/nirgends/sh");
+    const TerminalSession& session = sessions.openLocalTerminal();
+    EXPECT_EQ(session.state().kind, Kind::closed);
+    EXPECT_TRUE(session.state().text->contains("/nirgends/sh"));
+    EXPECT_TRUE(shows(session, "Process launch failed: /nirgends/sh"));
+}
+
+TEST_F(TerminalSessionTest, TheEndOfAnOldShellDoesNotEndItsSuccessor)
+{
+    TerminalSession& session = sessions.openLocalTerminal();
+    session.teardown();
+    session.connect();
+    session.terminal().sendText("sleep 0.3; echo neu-$((1+1))\r");
+    EXPECT_TRUE(shows(session, "neu-2"));
+    EXPECT_EQ(session.state().kind, Kind::connected);
+}
+
+TEST_F(TerminalSessionTest, TheShellLearnsTheSizeOfTheView)
+{
+    for (TerminalSession* session :
+         {&sessions.openLocalTerminal(), &connectedTo(addTrustedHost(Rig::keyHost(), context))}) {
+        session->view()->resize(1000, 300);
+        session->view()->show();
+        TerminalView& terminal = session->terminal();
+        ASSERT_TRUE(eventually([&] { return terminal.columns() > 100; }));
+        terminal.sendText("stty size\r");
+        EXPECT_TRUE(shows(*session, QString("%1 %2").arg(terminal.rows()).arg(terminal.columns())));
+    }
+}
+
+TEST_F(TerminalSessionTest, ClosingLetsTheShellLogOutBeforeTheTabGoes)
+{
+    TerminalSession& session = connectedTo(addTrustedHost(Rig::keyHost(), context));
+    session.terminal().sendText("echo bereit-$((1+1)); cat && touch eof\r");
+    ASSERT_TRUE(shows(session, "bereit-2"));
+
+    sessions.close(session.id());
+    EXPECT_EQ(sessions.activeSession(), &session);
+    EXPECT_TRUE(eventually([&] { return sessions.order().isEmpty(); }));
+    EXPECT_TRUE(eventually([] { return QFile::exists(Rig::keyHost().home + "/eof"); }));
+}
+
+TEST_F(TerminalSessionTest, ClosingLeavesATmuxSessionRunning)
+{
+    Host host = addTrustedHost(Rig::keyHost(), context);
+    host.tmuxModeRaw = rawValue(InheritableToggle::on);
+    host.startCommand = "echo lebt-$((1+1)); cat";
+    const TerminalSession& first = connectedTo(add(host));
+    ASSERT_TRUE(shows(first, "lebt-2"));
+    sessions.close(first.id());
+    ASSERT_TRUE(eventually([&] { return sessions.order().isEmpty(); }));
+
+    host.startCommand.clear();
+    EXPECT_TRUE(shows(connectedTo(add(host)), "lebt-2"));
+}
+
+TEST_F(TerminalSessionTest, AnEndedTabClosesItselfUnlessItWasStartedAgain)
+{
+    settings::autoCloseEnded.set(true);
+    TerminalSession& restarted = sessions.openLocalTerminal();
+    restarted.terminal().sendText("exit\r");
+    ASSERT_TRUE(shows(restarted, "Sitzung beendet. Der Tab schließt in 3 s."));
+    restarted.connect();
+
+    sessions.openLocalTerminal().terminal().sendText("exit\r");
+    ASSERT_TRUE(eventually([&] { return sessions.order().size() < 2; }));
+    EXPECT_EQ(sessions.sessions(), QList{&restarted});
+    EXPECT_EQ(restarted.state().kind, Kind::connected);
+}
+
+TEST_F(TerminalSessionTest, OwnFontSizesAndThemesHoldOverTheSettings)
+{
+    Host host("", "nas", 22, "");
+    host.themeName = "Night Owl";
+    TerminalSession& remote = sessions.openTerminal(add(host));
+    TerminalSession& local = sessions.openLocalTerminal();
+
+    remote.setFontSize(40);
+    settings::terminalFontSize.set(15);
+    settings::terminalTheme.set("Quill Tag");
+    EXPECT_EQ(remote.fontSize(), 32);
+    EXPECT_EQ(onDisk<Host>().first().fontSize, 32);
+    EXPECT_EQ(remote.backgroundHex(), "#011627");
+    EXPECT_EQ(local.fontSize(), 15);
+    EXPECT_EQ(local.terminal().backgroundColor(), QColor(0xFAFBFC));
+
+    local.stepFontSize(FontStep::smaller);
+    EXPECT_EQ(TerminalSession(context).fontSize(), 14);
+    local.stepFontSize(FontStep::reset);
+    remote.stepFontSize(FontStep::reset);
+    settings::terminalFontSize.set(17);
+    EXPECT_EQ(local.fontSize(), 17);
+    EXPECT_EQ(remote.fontSize(), 17);
+
+    settings::terminalTheme.set("unbekannt");
+    settings::windowOpacity.set(0.9);
+    EXPECT_EQ(local.terminal().backgroundColor(), QColor(0x15, 0x19, 0x26, 0));
+}
+
+} // namespace
+} // namespace qm::test
