@@ -40,6 +40,13 @@ std::optional<T> current(const ModelContext& context, const std::optional<QUuid>
     return record || !id ? record : context.get<T>(resolveMergedID(*id));
 }
 
+template <typename T>
+std::optional<QUuid> currentID(const ModelContext& context, const std::optional<QUuid>& id)
+{
+    const std::optional<T> record = current<T>(context, id);
+    return record ? std::optional(record->id) : std::nullopt;
+}
+
 } // namespace StoreDedupe
 
 } // namespace qm
