@@ -19,5 +19,7 @@
 <message><source>Ein Key, der die Secure Enclave dieses Geräts nie verlässt. Den öffentlichen Teil trägst du auf dem Server ein.</source><translation>Ein Key, der das TPM dieses Geräts nie verlässt. Den öffentlichen Teil trägst du auf dem Server ein.</translation></message>
 <message><source>Geräteschlüssel (Secure Enclave)</source><translation>Geräteschlüssel (TPM)</translation></message>
 <message><source>%1 · nur ältere Server (ssh-rsa/SHA-1)</source><translation>%1</translation></message>
+<message><source>Secure-Enclave-Key</source><translation>TPM-Key</translation></message>
+<message><source>Shell auf diesem Mac</source><translation>Shell auf diesem Rechner</translation></message>
 </context>
 </TS>

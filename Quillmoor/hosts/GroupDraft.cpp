@@ -6,7 +6,10 @@
 namespace qm {
 
 GroupDraft::GroupDraft(const HostGroup& group)
-    : name(group.name), defaultUser(group.defaultUser), keyID(group.keyID), tmuxDefault(group.tmuxDefault)
+    : name(group.name),
+      defaultUser(group.defaultUser),
+      keyID(group.keyID),
+      tmuxDefault(group.tmuxDefault)
 {
 }
 

@@ -22,9 +22,18 @@ QUuid tagNamed(const QString& name, ModelContext& context)
 } // namespace
 
 HostDraft::HostDraft(const Host& host, const ModelContext& context)
-    : name(host.name), address(host.address), port(host.port), user(host.user), auth(host.authMethod()),
-      keyID(host.keyID), groupID(host.groupID), colorHex(host.colorHex), tmuxMode(host.tmuxMode()),
-      startCommand(host.startCommand), legacyAlgorithms(host.legacyAlgorithms), themeName(host.themeName)
+    : name(host.name),
+      address(host.address),
+      port(host.port),
+      user(host.user),
+      auth(host.authMethod()),
+      keyID(host.keyID),
+      groupID(host.groupID),
+      colorHex(host.colorHex),
+      tmuxMode(host.tmuxMode()),
+      startCommand(host.startCommand),
+      legacyAlgorithms(host.legacyAlgorithms),
+      themeName(host.themeName)
 {
     for (const QUuid& id : host.tagIDs) {
         if (const auto tag = context.get<Tag>(id))

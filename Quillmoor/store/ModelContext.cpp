@@ -74,7 +74,7 @@ void ModelContext::read()
     m_revision = m_file->revision();
 }
 
-void ModelContext::observeKinds(QList<RecordKind> kinds, const QObject* receiver, std::function<void()> refresh)
+void ModelContext::observeKinds(QList<RecordKind> kinds, const QObject* receiver, std::function<void()> refresh) const
 {
     connect(this, &ModelContext::changed, receiver,
             [kinds = std::move(kinds), refresh = std::move(refresh)](const QList<RecordChange>& changes) {

@@ -88,7 +88,7 @@ public:
 
     /// A live query: calls the function whenever records of one of the types have changed, while the receiver lives.
     template <typename... Types>
-    void observe(const QObject* receiver, std::function<void()> refresh)
+    void observe(const QObject* receiver, std::function<void()> refresh) const
     {
         observeKinds({Types::kind...}, receiver, std::move(refresh));
     }
@@ -100,7 +100,7 @@ signals:
     void saved(const QList<qm::RecordChange>& changes);
 
 private:
-    void observeKinds(QList<RecordKind> kinds, const QObject* receiver, std::function<void()> refresh);
+    void observeKinds(QList<RecordKind> kinds, const QObject* receiver, std::function<void()> refresh) const;
     void read();
     QList<RecordChange> save(const RecordSet& before);
 

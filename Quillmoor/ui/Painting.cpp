@@ -33,6 +33,18 @@ void strokeRounded(QPainter& painter, const QRectF& rect, double radius, const Q
     drawRounded(painter, rect.adjusted(half, half, -half, -half), radius - half, QPen(color, width), Qt::NoBrush);
 }
 
+int paintLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
+    QRect used;
+    painter.drawText(rect, Qt::AlignVCenter | Qt::TextSingleLine, shown, &used);
+    painter.restore();
+    return used.width();
+}
+
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect, double radius)
 {
     if (widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange))

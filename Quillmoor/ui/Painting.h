@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRectF>
 
+class QFont;
 class QPainter;
 class QWidget;
 
@@ -13,6 +14,9 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
 
 /// Outlines a rectangle with round corners, inside its edge.
 void strokeRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width = 1);
+
+/// Paints one line of text from the left, shortened to fit, and gives its width.
+int paintLine(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const QColor& color);
 
 /// Outlines the widget while it has the focus and the user is moving that with the keyboard.
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect, double radius);

@@ -1,0 +1,129 @@
+#include "Quillmoor/hosts/HostListModel.h"
+
+#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hosts/HostOrder.h"
+#include "Quillmoor/store/ModelContext.h"
+#include "QuillmoorPlatform/base/Text.h"
+#include "QuillmoorPlatform/base/Tr.h"
+
+namespace qm {
+
+namespace {
+
+QString folded(const QString& text)
+{
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
+QString searchText(const Host& host, const ModelContext& context)
+{
+    QStringList texts{host.name, host.address, effectiveSettings(host, context).user};
+    if (const auto group = context.get<HostGroup>(host.groupID))
+        texts << group->name;
+    for (const QUuid& id : host.tagIDs) {
+        if (const auto tag = context.get<Tag>(id))
+            texts << tag->name;
+    }
+    // A character that cannot be typed, so that no match runs from one text into the next.
+    return folded(texts.join(QChar::Null));
+}
+
+} // namespace
+
+HostListModel::HostListModel(const ModelContext& context, QObject* parent)
+    : QAbstractListModel(parent),
+      m_context(context)
+{
+    context.observe<Host, HostGroup, Tag>(this, [this] { reload(); });
+    reload();
+}
+
+void HostListModel::reload()
+{
+    beginResetModel();
+    m_hosts = sortHosts(m_context.all<Host>());
+    m_searchTexts = QStringList(m_hosts.size());
+    arrange();
+    endResetModel();
+}
+
+void HostListModel::setSearchText(const QString& text)
+{
+    beginResetModel();
+    m_query = folded(trimmedBlanks(text));
+    arrange();
+    endResetModel();
+}
+
+bool HostListModel::matchesSearch(qsizetype host)
+{
+    if (m_query.isEmpty())
+        return true;
+    if (m_searchTexts[host].isEmpty())
+        m_searchTexts[host] = searchText(m_hosts.at(host), m_context);
+    return m_searchTexts[host].contains(m_query);
+}
+
+void HostListModel::arrange()
+{
+    QList<HostGroup> groups = m_context.all<HostGroup>();
+    std::ranges::stable_sort(groups, {}, &HostGroup::name);
+
+    QHash<QUuid, QList<const Host*>> members;
+    for (qsizetype i = 0; i < m_hosts.size(); ++i) {
+        if (matchesSearch(i))
+            members[m_hosts.at(i).groupID.value_or(QUuid())].append(&m_hosts.at(i));
+    }
+
+    m_sections.clear();
+    for (const HostGroup& group : std::as_const(groups))
+        m_sections.push_back({group, members.take(group.id)});
+    if (!groups.isEmpty() || !members.isEmpty())
+        m_sections.push_back({std::nullopt, members.value(QUuid())});
+
+    m_lines.clear();
+    for (const Section& section : m_sections)
+        appendLines(section);
+}
+
+void HostListModel::appendLines(const Section& section)
+{
+    m_lines.push_back({Line::Kind::header, &section});
+    for (const Host* host : section.hosts)
+        m_lines.push_back({Line::Kind::host, &section, host});
+    if (section.hosts.isEmpty())
+        m_lines.push_back({Line::Kind::hint, &section});
+}
+
+QModelIndex HostListModel::indexOf(const QUuid& hostID) const
+{
+    const auto found =
+        std::ranges::find_if(m_lines, [&](const Line& line) { return line.host && line.host->id == hostID; });
+    return index(int(found - m_lines.begin()));
+}
+
+int HostListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+QVariant HostListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    const auto& [kind, section, host] = line(index);
+    if (host)
+        return host->displayName();
+    if (kind == Line::Kind::hint)
+        return section->group ? Tr::tr("Keine Hosts") : Tr::tr("Hierher ziehen, um aus der Gruppe zu lösen");
+    return section->group && !section->group->name.isEmpty() ? section->group->name : Tr::tr("Ohne Gruppe");
+}
+
+Qt::ItemFlags HostListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || !line(index).host)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+} // namespace qm

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Quillmoor/store/Records.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace qm {
+
+class ModelContext;
+
+/// The lines of the host list: for each group, and then for the hosts without one, a header and the hosts that match
+/// the search, or a hint in their place. It follows the store.
+class HostListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    struct Section {
+        std::optional<HostGroup> group;
+        /// Those that match the search, in order.
+        QList<const Host*> hosts;
+
+        std::optional<QUuid> groupID() const { return group ? std::optional(group->id) : std::nullopt; }
+    };
+
+    /// Its pointers are valid until the model is reset.
+    struct Line {
+        enum class Kind { header, host, hint };
+
+        Kind kind;
+        const Section* section;
+        const Host* host = nullptr;
+    };
+
+    explicit HostListModel(const ModelContext& context, QObject* parent = nullptr);
+
+    const ModelContext& context() const { return m_context; }
+    /// Whether the store holds any, whatever the search.
+    bool hasHosts() const { return !m_hosts.isEmpty(); }
+
+    /// Keeps the hosts whose name, address, user, group or one of whose tags contains the text.
+    void setSearchText(const QString& text);
+
+    const Line& line(const QModelIndex& index) const { return m_lines.at(index.row()); }
+    /// Invalid when the host is not shown.
+    QModelIndex indexOf(const QUuid& hostID) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void reload();
+    void arrange();
+    bool matchesSearch(qsizetype host);
+    void appendLines(const Section& section);
+
+    const ModelContext& m_context;
+    QString m_query;
+    QList<Host> m_hosts;
+    /// What a search looks through for each host; made by the first search that needs it.
+    QStringList m_searchTexts;
+    std::vector<Section> m_sections;
+    std::vector<Line> m_lines;
+};
+
+} // namespace qm
