@@ -54,7 +54,8 @@ bool isFreshReturn(const QKeyEvent& event)
 
 OverlayCard::OverlayCard(const QColor& tint)
     : m_items(padded(20, vbox(14))),
-      m_card(new Card(padded(1, vbox(0, {new ScrollArea(m_items)}))))
+      m_content(new ScrollArea(m_items)),
+      m_card(new Card(vbox(0, {m_content})))
 {
     // Clicks and the wheel are not meant for what lies beneath.
     setAttribute(Qt::WA_NoMousePropagation);
@@ -67,7 +68,7 @@ OverlayCard::OverlayCard(const QColor& tint)
 void OverlayCard::resizeEvent(QResizeEvent*)
 {
     const int cardWidth = std::min(widestCard, width() - 2 * outerMargin);
-    const int cardHeight = std::min(m_card->heightForWidth(cardWidth), height() - 2 * outerMargin);
+    const int cardHeight = std::min(m_content->heightForWidth(cardWidth), height() - 2 * outerMargin);
     m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
 }
 

@@ -31,6 +31,7 @@ protected:
 
 private:
     QBoxLayout* m_items;
+    QWidget* m_content;
     Card* m_card;
 };
 

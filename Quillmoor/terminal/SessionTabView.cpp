@@ -33,6 +33,8 @@ void SessionTabView::followState()
     QWidget* target = m_overlay->card() ? m_overlay->card() : m_terminal.get();
     const bool moves = target != focusProxy();
     setFocusProxy(target);
+    // Otherwise Tab would lead from the card into the terminal, and never out again.
+    m_terminal->setEnabled(target == m_terminal);
     if (isVisible() && (moves || m_session.state().kind == SessionState::Kind::connected))
         setFocus();
 }

@@ -2,7 +2,9 @@
 
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/terminal/TabButton.h"
+#include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
@@ -18,9 +20,9 @@ constexpr int windowButtonsWidth = 80;
 constexpr int fullScreenInset = 4;
 constexpr int margin = 8;
 constexpr int spacing = 4;
-constexpr int narrowestTab = 84;
-/// Stays free even when the strip is full, to drag the window by.
-constexpr int handleWidth = 24;
+constexpr int narrowestTab = 110;
+/// Stays free even when the strip is full, to drag the window by and for the menu of all tabs.
+constexpr int handleWidth = 40;
 
 /// Centres the item vertically and gives the place of the next.
 int place(QWidget* item, int left, QSize size)
@@ -48,10 +50,14 @@ TabStrip::TabStrip(SessionManager& sessions, QWidget* parent)
       m_hosts(new TabButton(
           {.identifier = "tab.hosts", .title = Tr::tr("Hosts"), .symbol = "square.grid.2x2"},
           [&sessions] { sessions.setSelection(std::nullopt); }, nullptr, this)),
-      m_separator(new Divider(Qt::Vertical, withOpacity(Palette::white, 0.12)))
+      m_separator(new Divider(Qt::Vertical, withOpacity(Palette::white, 0.12))),
+      m_overflow(identify(new IconButton("chevron.down", Tr::tr("Alle Tabs"), [this] { offerAllTabs(); }),
+                          "tabstrip.overflow"))
 {
     setFixedHeight(barHeight);
     m_separator->setParent(this);
+    m_overflow->setParent(this);
+    m_overflow->setFocusPolicy(Qt::NoFocus);
     connect(&sessions, &SessionManager::orderChanged, this, &TabStrip::followOrder);
     connect(&sessions, &SessionManager::selectionChanged, this, &TabStrip::arrange);
     followOrder();
@@ -93,6 +99,17 @@ TabButton* TabStrip::makeButton(const Tab& tab)
     return button;
 }
 
+void TabStrip::offerAllTabs()
+{
+    auto* menu = new Menu(this);
+    for (const QUuid& id : m_sessions.order()) {
+        QAction* item = menu->addItem(m_sessions.tab(id)->label().title, [this, id] { m_sessions.setSelection(id); });
+        item->setCheckable(true);
+        item->setChecked(id == m_sessions.selection());
+    }
+    menu->popUpOnceBelow(m_overflow);
+}
+
 void TabStrip::arrange()
 {
     m_hosts->setSelected(!m_sessions.selection());
@@ -101,6 +118,8 @@ void TabStrip::arrange()
     left = place(m_separator, left + spacing, {1, 16}) + spacing;
     if (!m_sessions.order().isEmpty())
         arrangeTabs(left, width() - handleWidth - left);
+    place(m_overflow, width() - m_overflow->width() - spacing, m_overflow->size());
+    m_overflow->setVisible(std::ranges::any_of(m_buttons, &QWidget::isHidden));
 }
 
 void TabStrip::arrangeTabs(int left, int room)

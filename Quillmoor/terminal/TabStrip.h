@@ -4,6 +4,8 @@
 #include <QUuid>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace qm {
 
 class SessionManager;
@@ -13,7 +15,8 @@ class TabButton;
 /// The bar across the top of a main window: room for the window's buttons, the Hosts tab, then the open tabs. It
 /// leaves mouse events on its empty area to the window.
 ///
-/// Tabs that do not fit get narrower; when that is not enough, those around the selected one are shown.
+/// Tabs that do not fit get narrower; when that is not enough, those around the selected one are shown, and a
+/// menu offers all.
 class TabStrip : public QWidget {
     Q_OBJECT
 
@@ -31,12 +34,14 @@ protected:
 private:
     void followOrder();
     TabButton* makeButton(const Tab& tab);
+    void offerAllTabs();
     void arrange();
     void arrangeTabs(int left, int room);
 
     SessionManager& m_sessions;
     TabButton* m_hosts;
     QWidget* m_separator;
+    QAbstractButton* m_overflow;
     QHash<QUuid, TabButton*> m_buttons;
     qsizetype m_firstShown = 0;
 };

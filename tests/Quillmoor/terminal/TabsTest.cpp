@@ -94,6 +94,7 @@ TEST_F(Tabs, AFullStripAlwaysShowsTheSelectedTab)
         ASSERT_TRUE(button);
         EXPECT_TRUE(strip.rect().contains(button->frame));
     }
+    EXPECT_TRUE(SelfTestFrames::find("tabstrip.overflow"));
 }
 
 TEST_F(Tabs, KeysReachTheTabThroughTheMonitorAndTheMenusExactlyOnce)
@@ -135,6 +136,7 @@ TEST_F(Tabs, TheKeyboardAloneGetsThroughThePromptsAndIntoTheShell)
     };
     submitPassword();
     ASSERT_TRUE(reaches(session, Kind::awaitingTrust));
+    EXPECT_TRUE(SelfTestFrames::find("trust.accept").value().isVisible);
     press(Qt::Key_Escape);
     ASSERT_TRUE(reaches(session, Kind::closed));
 
