@@ -1,5 +1,7 @@
 #include "Quillmoor/app/HostsHomeView.h"
 
+#include "Quillmoor/keys/KeysView.h"
+#include "Quillmoor/keys/KnownHostsView.h"
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Fonts.h"
@@ -99,8 +101,12 @@ QWidget* HostsHomeView::makeSidebar()
     return sidebar;
 }
 
-QWidget* HostsHomeView::makeScreen(SidebarSection)
+QWidget* HostsHomeView::makeScreen(SidebarSection section)
 {
+    if (section == SidebarSection::keys)
+        return new KeysView(m_sessions.context());
+    if (section == SidebarSection::knownHosts)
+        return new KnownHostsView(m_sessions.context());
     return new QWidget;
 }
 
