@@ -26,7 +26,8 @@ bool detail::Rendezvous::suspend(std::coroutine_handle<> waiter)
 
 void detail::Rendezvous::wakeWaiter()
 {
-    if (!m_waiter)
+    // An application that ends drops its pending events, and their promises, with its event queue locked.
+    if (!m_waiter || QCoreApplication::closingDown())
         return;
     const auto resume = [this] {
         // Waits until the settling thread has left settle().
