@@ -1,7 +1,9 @@
 #include "Quillmoor/app/HostsHomeView.h"
 
+#include "Quillmoor/hosts/HostListView.h"
 #include "Quillmoor/keys/KeysView.h"
 #include "Quillmoor/keys/KnownHostsView.h"
+#include "Quillmoor/sshimport/ImportPreviewView.h"
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Fonts.h"
@@ -107,7 +109,12 @@ QWidget* HostsHomeView::makeScreen(SidebarSection section)
         return new KeysView(m_sessions.context());
     if (section == SidebarSection::knownHosts)
         return new KnownHostsView(m_sessions.context());
-    return new QWidget;
+
+    auto* hosts = new HostListView(m_sessions.context(), m_sessions);
+    connect(hosts, &HostListView::importRequested, this,
+            [this] { (new ImportPreviewView(m_sessions.context(), this))->open(); });
+    connect(hosts, &HostListView::helpRequested, this, &HostsHomeView::helpRequested);
+    return hosts;
 }
 
 void HostsHomeView::showScreen()

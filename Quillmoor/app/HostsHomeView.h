@@ -21,6 +21,9 @@ public:
     SidebarSection section() const;
     void setSection(SidebarSection section);
 
+signals:
+    void helpRequested();
+
 private:
     QWidget* makeSidebar();
     QWidget* makeScreen(SidebarSection section);
