@@ -2,12 +2,12 @@
 
 #include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorPlatform/base/Json.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -27,6 +27,8 @@ std::optional<Value> decode(const nlohmann::json& json)
         return json.get<qint64>();
     if (json.is_string())
         return QString::fromStdString(json.get<std::string>());
+    if (json.is_array() && std::all_of(json.begin(), json.end(), std::mem_fn(&Json::is_string)))
+        return json::as<QStringList>(json);
     return std::nullopt;
 }
 
@@ -52,15 +54,8 @@ Values read(const QString& path)
 void write(const QString& path, const Values& values)
 {
     auto json = nlohmann::json::object();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const auto encode = [&entry = json[it.key().toStdString()]]<typename T>(const T& value) {
-            if constexpr (std::is_same_v<T, QString>)
-                entry = value.toStdString();
-            else
-                entry = value;
-        };
-        std::visit(encode, it.value());
-    }
+    for (const auto& [key, value] : values.asKeyValueRange())
+        std::visit([&entry = json[key.toStdString()]](const auto& content) { entry = content; }, value);
     StandardFolders::create(QFileInfo(path).path());
     writeAtomically(path, json.dump(2) + '\n');
 }

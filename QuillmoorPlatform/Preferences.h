@@ -2,7 +2,7 @@
 
 #include <QMap>
 #include <QObject>
-#include <QString>
+#include <QStringList>
 
 #include <mutex>
 #include <optional>
@@ -17,7 +17,7 @@ class Preferences : public QObject {
     Q_OBJECT
 
 public:
-    using Value = std::variant<bool, qint64, double, QString>;
+    using Value = std::variant<bool, qint64, double, QString, QStringList>;
 
     /// The one in `preferences.json` of the standard folder.
     static Preferences& standard();

@@ -21,5 +21,7 @@
 <message><source>%1 · nur ältere Server (ssh-rsa/SHA-1)</source><translation>%1</translation></message>
 <message><source>Secure-Enclave-Key</source><translation>TPM-Key</translation></message>
 <message><source>Shell auf diesem Mac</source><translation>Shell auf diesem Rechner</translation></message>
+<message><source>Der Geräteschlüssel (Secure Enclave) ist nie dabei.</source><translation>Der Geräteschlüssel (TPM) ist nie dabei.</translation></message>
+<message><source>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein Gerät ohne iCloud. Beim Import wird zusammengeführt, nichts gelöscht.</source><translation>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein anderes Gerät. Beim Import wird zusammengeführt, nichts gelöscht.</translation></message>
 </context>
 </TS>

@@ -47,14 +47,14 @@ protected:
     }
 };
 
-FormSection::FormSection(const QString& title) : m_rows(new Rows)
+FormSection::FormSection(const QString& title, QWidget* accessory) : m_rows(new Rows)
 {
     Label* header = nullptr;
     if (!title.isEmpty()) {
         header = new Label(title, uiFont(FontSize::callout, QFont::DemiBold), Palette::secondary);
         header->setContentsMargins(inset, 0, inset, 0);
     }
-    setLayout(vbox(6, {header, m_rows}));
+    setLayout(vbox(6, {accessory ? BoxItem(hbox(0, {stretched(header), accessory})) : BoxItem(header), m_rows}));
 }
 
 QWidget* FormSection::addRow(const QString& label, const BoxItem& control)

@@ -11,7 +11,8 @@ class Switch;
 /// A titled card of rows with hairlines between them. Every `add` gives the widget to hide for hiding that row.
 class FormSection : public QWidget {
 public:
-    explicit FormSection(const QString& title = {});
+    /// The accessory stands at the right end of the title.
+    explicit FormSection(const QString& title = {}, QWidget* accessory = nullptr);
 
     /// A label and its control. Text fields fill the row; other controls keep their size at its right end.
     QWidget* addRow(const QString& label, const BoxItem& control);

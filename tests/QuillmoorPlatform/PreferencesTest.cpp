@@ -18,7 +18,7 @@ TEST(Preferences, KeepsValuesWithTheirTypesAndSignalsRealChangesOnly)
     QSignalSpy changes(&preferences, &Preferences::changed);
 
     const QMap<QString, Value> values{
-        {"flag", false}, {"integer", qint64(13)}, {"real", 13.0}, {"tenth", 0.1}, {"text", QString("Grüße \"\n")}};
+        {"flag", false}, {"integer", qint64(13)}, {"real", 13.0}, {"tenth", 0.1}, {"list", QStringList{"esc", "tab"}}, {"text", QString("Grüße \"\n")}};
     for (const QString& key : values.keys() + values.keys())
         EXPECT_TRUE(preferences.set(key, values[key]));
     preferences.set("gone", true);

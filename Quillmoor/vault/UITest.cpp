@@ -1,0 +1,34 @@
+#include "Quillmoor/vault/UITest.h"
+
+#include "QuillmoorPlatform/StandardFolders.h"
+
+#include <QStandardPaths>
+
+namespace qm {
+namespace {
+
+QString inDocuments(const QString& name)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    StandardFolders::create(documents);
+    return documents + '/' + name;
+}
+
+} // namespace
+
+bool isUITest()
+{
+    return qgetenv("QM_UITEST") == "1";
+}
+
+QString uiTestVaultFile()
+{
+    return inDocuments("uitest.korvalune");
+}
+
+QString uiTestOpenSSHFolder()
+{
+    return inDocuments("openssh-uitest");
+}
+
+} // namespace qm

@@ -1,0 +1,240 @@
+#include "Quillmoor/vault/VaultImportSheet.h"
+
+#include "Quillmoor/ui/FileDialogs.h"
+#include "Quillmoor/ui/Form.h"
+#include "Quillmoor/ui/Label.h"
+#include "Quillmoor/ui/TextField.h"
+#include "Quillmoor/vault/UITest.h"
+#include "QuillmoorPlatform/base/Async.h"
+#include "QuillmoorPlatform/base/Text.h"
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorSSH/vault/Korvalune.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace qm {
+namespace {
+
+Label* valueLabel(const QString& text)
+{
+    return new Label(text, uiFont(), Palette::secondary);
+}
+
+/// A value that may be longer than its row.
+Label* addLongValue(FormSection& section, const QString& title, const QString& text)
+{
+    Label* value = valueLabel(text);
+    value->setWrapping(3);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    section.addRow(title, stretched(value));
+    return value;
+}
+
+QString summaryOf(const VaultService::ImportReport& report)
+{
+    const std::pair<int, QString> counts[] = {
+        {report.newHosts, Tr::tr("%1 neue Hosts")},
+        {report.updatedHosts, Tr::tr("%1 aktualisiert")},
+        {report.unchangedHosts, Tr::tr("%1 unverändert")},
+        {report.newGroups, Tr::tr("%1 neue Gruppen")},
+        {report.newTags, Tr::tr("%1 neue Tags")},
+        {report.newKeys, Tr::tr("%1 neue Keys")},
+        {report.newKnownHosts, Tr::tr("%1 neue Known Hosts")},
+        {report.passwords, Tr::tr("%1 Passwörter")},
+        {report.settings, Tr::tr("%1 Einstellungen")},
+    };
+    QStringList parts;
+    for (const auto& [count, text] : counts) {
+        if (count > 0)
+            parts.append(text.arg(count));
+    }
+    return parts.join(" · ");
+}
+
+} // namespace
+
+struct VaultImportSheet::File {
+    QString name;
+    QByteArray bytes;
+    Korvalune::Header header;
+};
+
+VaultImportSheet::VaultImportSheet(QWidget* owner, ModelContext& context)
+    : VaultSheet(owner, Tr::tr("Importieren"), "vaultimport", 520),
+      m_context(context),
+      m_decrypt(named(addDefaultButton(Tr::tr("Entschlüsseln"), [this] { decrypt(); }), "decrypt")),
+      m_apply(named(addDefaultButton(Tr::tr("Übernehmen"), [this] { apply(); }), "apply"))
+{
+    showChoice();
+    VaultImportSheet::refresh();
+}
+
+void VaultImportSheet::reject()
+{
+    if (!isApplying())
+        VaultSheet::reject();
+}
+
+void VaultImportSheet::showChoice()
+{
+    const auto choose = [this] {
+        chooseFileToOpen(this, {.title = Tr::tr("Importieren"), .extension = Korvalune::fileExtension},
+                         [this](const QString& path) { load([path] { return path; }); });
+    };
+    Button* chooser = named(new Button(Tr::tr("Datei wählen …"), choose), "file");
+    Button* testFile = nullptr;
+    if (isUITest())
+        testFile = named(new Button(Tr::tr("Testdatei"), [this] { load(uiTestVaultFile); }), "testfile");
+    Label* hint = paragraph(Tr::tr("Wähle eine .korvalune-Datei. Danach siehst du, was dazukommt, bevor etwas geändert wird."),
+                            uiFont(), Palette::secondary);
+    showPage(boxed(vbox(12, {hint, hbox(8, {chooser, testFile, Stretch()})})));
+}
+
+void VaultImportSheet::load(const std::function<QString()>& path)
+{
+    if (isWorking())
+        return;
+    const auto read = [path] {
+        const QByteArray bytes = Korvalune::readFile(path());
+        return File{QFileInfo(path()).fileName(), bytes, Korvalune::readHeader(bytes)};
+    };
+    perform(inBackground(read), [this](const File& file) { showHeader(file); });
+}
+
+void VaultImportSheet::showHeader(const File& file)
+{
+    m_file = file.bytes;
+    QStringList titles;
+    for (const VaultContent kind : file.header.contents)
+        titles.append(title(kind));
+
+    auto* form = new Form;
+    FormSection& facts = *form->addSection(Tr::tr("Datei"));
+    addLongValue(facts, Tr::tr("Name"), file.name);
+    addLongValue(facts, Tr::tr("Erstellt"), germanLocale().toString(file.header.created.toDateTime(), "d. MMM yyyy, HH:mm"));
+    if (!file.header.device.isEmpty())
+        addLongValue(facts, Tr::tr("Gerät"), file.header.device);
+    named(addLongValue(facts, Tr::tr("Inhalt"), titles.join(", ")), "contents");
+
+    m_password = named(new PasswordField(Tr::tr("Passwort der Datei")), "password");
+    connect(m_password, &QLineEdit::textChanged, this, &VaultImportSheet::refresh);
+    form->addSection(Tr::tr("Passwort"))->add(m_password);
+    showPage(form);
+    m_password->setFocus();
+    refresh();
+}
+
+QCoro::Task<VaultImportSheet::Opened> VaultImportSheet::openFile(QByteArray file, Secret password,
+                                                                 const ModelContext& context)
+{
+    Opened opened;
+    auto decrypting = inBackground([file, password] { return Korvalune::open(file, password); });
+    opened.payload = co_await decrypting;
+    auto looking = VaultService::localSnapshot(context, opened.payload.contents);
+    opened.local = co_await looking;
+    co_return opened;
+}
+
+void VaultImportSheet::decrypt()
+{
+    perform(openFile(m_file, m_password->secret(), m_context), [this](Opened opened) { showPlan(std::move(opened)); });
+}
+
+void VaultImportSheet::showPlan(Opened opened)
+{
+    std::exchange(m_password, nullptr)->disconnect(this);
+    m_opened = std::move(opened);
+    m_selected = m_opened->payload.contents;
+
+    auto* form = new Form;
+    FormSection& kinds = *form->addSection(Tr::tr("Übernehmen"));
+    for (const VaultContent kind : m_opened->payload.contents)
+        addContentSwitch(kinds, kind, m_selected);
+    m_preview = vbox(16);
+    form->add(m_preview);
+    refresh();
+    showPage(form);
+}
+
+FormSection* VaultImportSheet::previewSection(const VaultMerge::Plan& plan) const
+{
+    auto* section = new FormSection(Tr::tr("Vorschau"));
+    if (plan.isEmpty()) {
+        const QString text = Tr::tr("Nichts Neues: Dieses Gerät hat schon alles (oder einen neueren Stand).");
+        section->add(named(paragraph(text, uiFont(), Palette::secondary), "nothing"));
+    }
+    const auto addCount = [&](const QString& title, qsizetype count, const char* key) {
+        if (count > 0)
+            section->addRow(title, named(valueLabel(QString::number(count)), QString("plan.") + key));
+    };
+    addCount(Tr::tr("Neue Hosts"), plan.newHosts.size(), "newHosts");
+    addCount(Tr::tr("Aktualisiert (neuerer Stand)"), plan.updatedHosts.size(), "updatedHosts");
+    addCount(Tr::tr("Unverändert"), plan.unchangedHosts, "unchangedHosts");
+    addCount(Tr::tr("Neue Gruppen"), plan.newGroups.size(), "newGroups");
+    addCount(Tr::tr("Neue Tags"), plan.newTags.size(), "newTags");
+    addCount(Tr::tr("Neue Keys"), plan.newKeys.size() + plan.completedKeys.size(), "newKeys");
+    addCount(Tr::tr("Neue Known Hosts"), plan.newKnownHosts.size(), "newKnownHosts");
+    addCount(Tr::tr("Passwörter"), plan.passwords.size(), "passwords");
+    addCount(Tr::tr("Einstellungen"), plan.settings.size(), "settings");
+    return section;
+}
+
+FormSection* VaultImportSheet::remarksSection(const VaultMerge::Plan& plan) const
+{
+    if (plan.newlyConflicted.isEmpty() && plan.missingKeys.isEmpty())
+        return nullptr;
+    auto* section = new FormSection(Tr::tr("Hinweise"));
+    const auto addRemark = [&](const char* symbol, const QString& text, const QStringList& names, const char* key) {
+        if (names.isEmpty())
+            return;
+        auto* remark = new SymbolLabel(symbol, text.arg(names.join(", ")), uiFont(), Palette::orange);
+        named(remark->label(), key);
+        section->add(remark);
+    };
+    addRemark("lock.trianglebadge.exclamationmark",
+              Tr::tr("Widersprüchliche Host-Keys, diese Hosts werden gesperrt: %1. Klären unter Known Hosts."),
+              plan.newlyConflicted, "conflicts");
+    addRemark("key.slash", Tr::tr("Keys fehlen auf diesem Gerät: %1. Die betroffenen Hosts brauchen danach einen Key."),
+              plan.missingKeys, "missingKeys");
+    return section;
+}
+
+void VaultImportSheet::apply()
+{
+    perform(VaultService::importPayload(m_opened->payload, m_selected, m_context),
+            [this](const VaultService::ImportReport& report) { showReport(report); });
+}
+
+void VaultImportSheet::showReport(const VaultService::ImportReport& report)
+{
+    m_opened.reset();
+    m_preview = nullptr;
+
+    QList<QWidget*> details{named(paragraph(summaryOf(report)), "summary")};
+    if (!report.lockedPatterns.isEmpty())
+        details << warningLine(Tr::tr("Gesperrt (Host-Key-Widerspruch): %1").arg(report.lockedPatterns.join(", ")));
+    if (!report.missingKeys.isEmpty())
+        details << warningLine(Tr::tr("Fehlende Keys: %1").arg(report.missingKeys.join(", ")));
+    for (const QString& failure : report.failures)
+        details << paragraph(failure, uiFont(FontSize::callout), Palette::red);
+    showDone(Tr::tr("Import abgeschlossen"), details);
+}
+
+void VaultImportSheet::refresh()
+{
+    cancelButton()->setEnabled(!isApplying());
+    m_decrypt->setVisible(m_password != nullptr);
+    m_decrypt->setEnabled(m_password && !m_password->text().isEmpty() && !isWorking());
+    m_apply->setVisible(m_opened.has_value());
+    if (!m_opened)
+        return;
+
+    const VaultMerge::Plan plan = VaultMerge::plan(m_opened->payload, m_opened->local, m_selected);
+    m_apply->setEnabled(!plan.isEmpty() && !isWorking());
+    clearLayout(m_preview);
+    append(m_preview, previewSection(plan));
+    append(m_preview, remarksSection(plan));
+}
+
+} // namespace qm

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Quillmoor/vault/VaultService.h"
+#include "Quillmoor/vault/VaultSheet.h"
+
+namespace qm {
+
+class PasswordField;
+
+/// Leads from an export file over its password and a preview to the import. Nothing changes before the last step.
+class VaultImportSheet : public VaultSheet {
+    Q_OBJECT
+
+public:
+    VaultImportSheet(QWidget* owner, ModelContext& context);
+
+    /// Does nothing while the import is being written, which cannot be called off.
+    void reject() override;
+
+private:
+    struct File;
+    struct Opened {
+        VaultPayload payload;
+        VaultMerge::Local local;
+    };
+
+    static QCoro::Task<Opened> openFile(QByteArray file, Secret password, const ModelContext& context);
+
+    void showChoice();
+    void load(const std::function<QString()>& path);
+    void showHeader(const File& file);
+    void decrypt();
+    void showPlan(Opened opened);
+    FormSection* previewSection(const VaultMerge::Plan& plan) const;
+    FormSection* remarksSection(const VaultMerge::Plan& plan) const;
+    void apply();
+    void showReport(const VaultService::ImportReport& report);
+    void refresh() override;
+    bool isApplying() const { return m_opened && isWorking(); }
+
+    ModelContext& m_context;
+    QByteArray m_file;
+    std::optional<Opened> m_opened;
+    VaultContents m_selected;
+    /// Each of these exists only while its page is shown.
+    PasswordField* m_password = nullptr;
+    QBoxLayout* m_preview = nullptr;
+    Button* m_decrypt;
+    Button* m_apply;
+};
+
+} // namespace qm
