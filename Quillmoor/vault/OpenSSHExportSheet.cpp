@@ -89,7 +89,8 @@ FormSection* OpenSSHExportSheet::hostSection(const QString& groupName, const QLi
     QSet<QUuid> ids;
     for (const Host& host : hosts)
         ids.insert(host.id);
-    auto* allOrNone = new Button({}, [this, ids] { select(ids, !m_selectedIDs.contains(ids)); }, Button::Role::Plain);
+    auto* allOrNone = new Button(
+        {}, [this, ids] { select(ids, !m_selectedIDs.contains(ids)); }, Button::Role::Plain);
     allOrNone->setCompact();
     m_blocks.append({ids, allOrNone});
 
@@ -117,7 +118,8 @@ void OpenSSHExportSheet::addKeyRows(FormSection& section)
     m_adminWarning = new SymbolLabel("exclamationmark.triangle.fill", {}, uiFont(), Palette::orange);
     named(m_adminWarning->label(), "adminWarning");
     m_adminConfirmed = named(new Switch, "adminConfirm");
-    m_adminRows = {section.add(m_adminWarning), section.addRow(Tr::tr("Trotzdem mit Keys exportieren"), m_adminConfirmed)};
+    m_adminRows = {section.add(m_adminWarning),
+                   section.addRow(Tr::tr("Trotzdem mit Keys exportieren"), m_adminConfirmed)};
 
     for (const Switch* control : {m_withKeys, m_adminConfirmed})
         connect(control, &Switch::toggled, this, &OpenSSHExportSheet::refresh);
@@ -152,9 +154,10 @@ void OpenSSHExportSheet::refresh()
 
     const bool withKeys = m_withKeys->isChecked();
     const NewPassword passphrase{m_passphrase->text(), m_repeated->text()};
-    m_keysNote->setText(withKeys ? Tr::tr("Die Keys werden mit einer eigenen OpenSSH-Passphrase verschlüsselt (ssh fragt "
-                                          "beim Verbinden danach).")
-                                 : Tr::tr("Ohne Keys steht in der config nur, welcher Key in Quillmoor genutzt wird."));
+    m_keysNote->setText(withKeys
+                            ? Tr::tr("Die Keys werden mit einer eigenen OpenSSH-Passphrase verschlüsselt (ssh fragt "
+                                     "beim Verbinden danach).")
+                            : Tr::tr("Ohne Keys steht in der config nur, welcher Key in Quillmoor genutzt wird."));
     for (QWidget* row : std::as_const(m_passphraseRows))
         row->setVisible(withKeys);
     m_passphraseProblem->setTextOrHide(withKeys ? passphrase.problem() : QString());
@@ -172,7 +175,8 @@ void OpenSSHExportSheet::refresh()
 
 void OpenSSHExportSheet::build()
 {
-    const std::optional<Secret> passphrase = m_withKeys->isChecked() ? std::optional(m_passphrase->secret()) : std::nullopt;
+    const std::optional<Secret> passphrase =
+        m_withKeys->isChecked() ? std::optional(m_passphrase->secret()) : std::nullopt;
     perform(buildFolder(selectedHosts(), passphrase, m_context),
             [this](const OpenSSHExport::Result& result) { offer(result); });
 }
@@ -193,12 +197,13 @@ void OpenSSHExportSheet::saveInside(const QString& folder, const OpenSSHExport::
     };
     if (!QFileInfo::exists(path))
         return write();
-    askToConfirm(this,
-                 {.title = Tr::tr("Ordner ersetzen?"),
-                  .message = Tr::tr("%1 gibt es schon. Alle Dateien darin werden durch diesen Export ersetzt.").arg(path),
-                  .confirm = Tr::tr("Ersetzen"),
-                  .confirmIdentifier = "opensshexport.replace"},
-                 write);
+    askToConfirm(
+        this,
+        {.title = Tr::tr("Ordner ersetzen?"),
+         .message = Tr::tr("%1 gibt es schon. Alle Dateien darin werden durch diesen Export ersetzt.").arg(path),
+         .confirm = Tr::tr("Ersetzen"),
+         .confirmIdentifier = "opensshexport.replace"},
+        write);
 }
 
 void OpenSSHExportSheet::save(const OpenSSHExport::Result& result, const QString& path, const QString& message)

@@ -50,9 +50,10 @@ void VaultExportSheet::addContentRows(FormSection& section)
 {
     for (const VaultContent kind : allVaultContents)
         addContentSwitch(section, kind, m_selected);
-    m_secretsWarning = section.addNote(Tr::tr("Die Datei enthält dann Geheimnisse. Wähle ein langes Passwort (z. B. vier "
-                                              "zufällige Wörter) und bewahre die Datei sicher auf."),
-                                       Palette::orange);
+    m_secretsWarning =
+        section.addNote(Tr::tr("Die Datei enthält dann Geheimnisse. Wähle ein langes Passwort (z. B. vier "
+                               "zufällige Wörter) und bewahre die Datei sicher auf."),
+                        Palette::orange);
     section.addNote(Tr::tr("Der Geräteschlüssel (Secure Enclave) ist nie dabei."));
 }
 

@@ -90,7 +90,8 @@ QCoro::Task<Export> exportPayload(VaultContents kinds, const ModelContext& conte
 
 QCoro::Task<VaultMerge::Local> localSnapshot(const ModelContext& context, VaultContents kinds)
 {
-    const QList<SSHKeyRef> keys = kinds.contains(VaultContent::privateKeys) ? context.all<SSHKeyRef>() : QList<SSHKeyRef>();
+    const QList<SSHKeyRef> keys =
+        kinds.contains(VaultContent::privateKeys) ? context.all<SSHKeyRef>() : QList<SSHKeyRef>();
     const QList<Host> hosts = kinds.contains(VaultContent::passwords) ? context.all<Host>() : QList<Host>();
     auto asking = inBackground([keys, hosts] {
         KeyringBatch keyring;

@@ -86,8 +86,9 @@ void VaultImportSheet::showChoice()
     Button* testFile = nullptr;
     if (isUITest())
         testFile = named(new Button(Tr::tr("Testdatei"), [this] { load(uiTestVaultFile); }), "testfile");
-    Label* hint = paragraph(Tr::tr("Wähle eine .korvalune-Datei. Danach siehst du, was dazukommt, bevor etwas geändert wird."),
-                            uiFont(), Palette::secondary);
+    Label* hint =
+        paragraph(Tr::tr("Wähle eine .korvalune-Datei. Danach siehst du, was dazukommt, bevor etwas geändert wird."),
+                  uiFont(), Palette::secondary);
     showPage(boxed(vbox(12, {hint, hbox(8, {chooser, testFile, Stretch()})})));
 }
 
@@ -112,7 +113,8 @@ void VaultImportSheet::showHeader(const File& file)
     auto* form = new Form;
     FormSection& facts = *form->addSection(Tr::tr("Datei"));
     addLongValue(facts, Tr::tr("Name"), file.name);
-    addLongValue(facts, Tr::tr("Erstellt"), germanLocale().toString(file.header.created.toDateTime(), "d. MMM yyyy, HH:mm"));
+    addLongValue(facts, Tr::tr("Erstellt"),
+                 germanLocale().toString(file.header.created.toDateTime(), "d. MMM yyyy, HH:mm"));
     if (!file.header.device.isEmpty())
         addLongValue(facts, Tr::tr("Gerät"), file.header.device);
     named(addLongValue(facts, Tr::tr("Inhalt"), titles.join(", ")), "contents");
@@ -125,20 +127,17 @@ void VaultImportSheet::showHeader(const File& file)
     refresh();
 }
 
-QCoro::Task<VaultImportSheet::Opened> VaultImportSheet::openFile(QByteArray file, Secret password,
-                                                                 const ModelContext& context)
-{
-    Opened opened;
-    auto decrypting = inBackground([file, password] { return Korvalune::open(file, password); });
-    opened.payload = co_await decrypting;
-    auto looking = VaultService::localSnapshot(context, opened.payload.contents);
-    opened.local = co_await looking;
-    co_return opened;
-}
-
 void VaultImportSheet::decrypt()
 {
-    perform(openFile(m_file, m_password->secret(), m_context), [this](Opened opened) { showPlan(std::move(opened)); });
+    const auto open = [file = m_file, password = m_password->secret()] { return Korvalune::open(file, password); };
+    perform(inBackground(open), [this](const VaultPayload& payload) { compare(payload); });
+}
+
+void VaultImportSheet::compare(const VaultPayload& payload)
+{
+    perform(VaultService::localSnapshot(m_context, payload.contents), [this, payload](const VaultMerge::Local& local) {
+        showPlan({payload, local});
+    });
 }
 
 void VaultImportSheet::showPlan(Opened opened)

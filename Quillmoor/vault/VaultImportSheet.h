@@ -24,12 +24,11 @@ private:
         VaultMerge::Local local;
     };
 
-    static QCoro::Task<Opened> openFile(QByteArray file, Secret password, const ModelContext& context);
-
     void showChoice();
     void load(const std::function<QString()>& path);
     void showHeader(const File& file);
     void decrypt();
+    void compare(const VaultPayload& payload);
     void showPlan(Opened opened);
     FormSection* previewSection(const VaultMerge::Plan& plan) const;
     FormSection* remarksSection(const VaultMerge::Plan& plan) const;

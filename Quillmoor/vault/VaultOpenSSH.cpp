@@ -24,7 +24,8 @@ std::optional<SSHKeyRef> loginKey(const Host& host, const ModelContext& context)
     return host.authMethod() == AuthMethod::key ? effectiveSettings(host, context).key : std::nullopt;
 }
 
-/// Someone's project or a link may have the folder's name too, and a question is too little to stand before deleting it.
+/// Someone's project or a link may have the folder's name too, and a question is too little to stand before deleting
+/// it.
 bool isEarlierExport(const QFileInfo& folder)
 {
     if (folder.isSymLink() || !folder.isDir())

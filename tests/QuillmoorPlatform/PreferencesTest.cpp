@@ -17,8 +17,12 @@ TEST(Preferences, KeepsValuesWithTheirTypesAndSignalsRealChangesOnly)
     Preferences preferences(path);
     QSignalSpy changes(&preferences, &Preferences::changed);
 
-    const QMap<QString, Value> values{
-        {"flag", false}, {"integer", qint64(13)}, {"real", 13.0}, {"tenth", 0.1}, {"list", QStringList{"esc", "tab"}}, {"text", QString("Grüße \"\n")}};
+    const QMap<QString, Value> values{{"flag", false},
+                                      {"integer", qint64(13)},
+                                      {"real", 13.0},
+                                      {"tenth", 0.1},
+                                      {"list", QStringList{"esc", "tab"}},
+                                      {"text", QString("Grüße \"\n")}};
     for (const QString& key : values.keys() + values.keys())
         EXPECT_TRUE(preferences.set(key, values[key]));
     preferences.set("gone", true);

@@ -1,0 +1,209 @@
+#include "Quillmoor/vault/VaultService.h"
+
+#include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorSSH/vault/Korvalune.h"
+#include "tests/Quillmoor/vault/VaultFixture.h"
+#include "tests/support/LockedKeyring.h"
+#include "tests/support/Rig.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+namespace qm::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class VaultServiceTest : public VaultFixture {
+protected:
+    VaultService::Export exported(const VaultContents& kinds = fullVaultSelection())
+    {
+        return await(VaultService::exportPayload(kinds, context));
+    }
+
+    static VaultService::ImportReport import(const VaultPayload& payload, ModelContext& target)
+    {
+        return await(VaultService::importPayload(payload, fullVaultSelection(), target));
+    }
+
+    OpenSSHExport::Result openSSHFolder(const QList<Host>& hosts)
+    {
+        const auto keys = await(VaultService::openSSHKeyEntries(hosts, true, context));
+        return OpenSSHExport::build(VaultService::openSSHHostEntries(hosts, context), keys, Secret("long enough"),
+                                    Date::now(), "Laptop");
+    }
+
+    static unsigned modeOf(const QString& path)
+    {
+        struct stat status = {};
+        ::stat(qPrintable(path), &status);
+        return status.st_mode & 0777;
+    }
+};
+
+TEST_F(VaultServiceTest, AnEmptyProfileBecomesTheSameAndASecondImportChangesNoRecord)
+{
+    settings::windowOpacity.set(1.0);
+    settings::autoReconnect.set(false);
+    Preferences::standard().set("keyboard.barKeys", QStringList{"esc", "tab"});
+    const PrivateKeyMaterial material = KeyStore::loadKey(key.id);
+    const auto [payload, skipped] = exported();
+    EXPECT_THAT(skipped, IsEmpty());
+    const QByteArray file = Korvalune::seal(payload, Secret("password"), {8, 1, 1});
+
+    forgetSecretsAndSettings();
+    ModelContainer empty;
+    ModelContext& target = empty.mainContext();
+    const auto report = import(Korvalune::open(file, Secret("password")), target);
+
+    EXPECT_THAT(report.failures, IsEmpty());
+    EXPECT_EQ(target.all<Host>(), context.all<Host>());
+    EXPECT_EQ(target.all<HostGroup>(), context.all<HostGroup>());
+    EXPECT_EQ(target.all<Tag>(), context.all<Tag>());
+    EXPECT_EQ(target.all<SSHKeyRef>(), context.all<SSHKeyRef>());
+    EXPECT_EQ(target.all<KnownHost>(), context.all<KnownHost>());
+    EXPECT_EQ(KeyStore::loadKey(key.id), material);
+    EXPECT_EQ(KeyStore::loadPassword(host.id), Secret("größer"));
+    EXPECT_EQ(report.settings, 3);
+    EXPECT_EQ(exported().payload.settings, payload.settings);
+
+    QObject::connect(&target, &ModelContext::changed, [] { ADD_FAILURE() << "a record changed"; });
+    const auto again = import(payload, target);
+    EXPECT_EQ(again.unchangedHosts, 1);
+    EXPECT_EQ(again.newKeys + again.passwords, 0);
+}
+
+TEST_F(VaultServiceTest, SecretsLeaveOnlyWhenChosen)
+{
+    const VaultPayload payload = exported(defaultVaultSelection()).payload;
+
+    EXPECT_FALSE(payload.keys.first().material);
+    EXPECT_THAT(payload.passwords, IsEmpty());
+    EXPECT_THAT(exported({VaultContent::passwords}).payload.hosts, IsEmpty());
+}
+
+TEST_F(VaultServiceTest, SecretsReachRecordsThatCameBySync)
+{
+    const VaultPayload payload = exported({VaultContent::privateKeys, VaultContent::passwords}).payload;
+    clearKeyring();
+
+    EXPECT_EQ(import(payload, context).newKeys, 1);
+    EXPECT_EQ(KeyStore::loadKey(key.id), payload.keys.first().material);
+    EXPECT_EQ(KeyStore::loadPassword(host.id), Secret("größer"));
+}
+
+TEST_F(VaultServiceTest, AFailedSaveLeavesNothingAndARetryDuplicatesNothing)
+{
+    settings::autoReconnect.set(false);
+    const VaultPayload payload = exported().payload;
+    forgetSecretsAndSettings();
+    context.remove<Host>(host.id);
+    context.remove<HostGroup>(group.id);
+    context.remove<SSHKeyRef>(key.id);
+
+    breakSaving();
+    EXPECT_THROW(import(payload, context), StoreError);
+    EXPECT_THAT(context.all<HostGroup>(), IsEmpty());
+    EXPECT_THAT(keyLabels(), IsEmpty());
+    EXPECT_FALSE(KeyStore::loadPassword(host.id));
+    EXPECT_TRUE(settings::autoReconnect.get());
+
+    mendSaving();
+    import(payload, context);
+    EXPECT_THAT(onDisk<Host>(), ElementsAre(host));
+    EXPECT_THAT(keyLabels(), ElementsAre("Quillmoor Key: Arbeit"));
+}
+
+TEST_F(VaultServiceTest, ALockedKeyringIsReportedAndCostsNothing)
+{
+    context.update<Host>(host.id, [&](Host& stored) { stored.keyID = key.id; });
+    VaultPayload payload = exported().payload;
+    payload.keys.first().id = QUuid::createUuid();
+    payload.keys.first().fingerprint = "SHA256:another";
+    payload.hosts.first().keyID = payload.keys.first().id;
+    payload.hosts.first().name = "newer";
+    payload.hosts.first().updatedAt = Date::now().plus(60);
+
+    const LockedKeyring locked;
+    EXPECT_THAT(exported().skipped, ElementsAre("Arbeit", "nas"));
+    const VaultMerge::Local local = await(VaultService::localSnapshot(context));
+    EXPECT_THAT(local.hostsWithPassword, ElementsAre(host.id));
+    EXPECT_THAT(local.keysWithoutMaterial, IsEmpty());
+
+    const auto report = import(payload, context);
+    ASSERT_EQ(report.failures.size(), 2);
+    EXPECT_TRUE(report.failures[0].startsWith("Key Arbeit: Schlüsselbund"));
+    EXPECT_TRUE(report.failures[1].startsWith("Passwort newer: Schlüsselbund"));
+    EXPECT_THAT(context.all<SSHKeyRef>(), ElementsAre(key));
+    EXPECT_EQ(context.get<Host>(host.id)->keyID, key.id);
+}
+
+TEST_F(VaultServiceTest, AFileSetsNoForeignKeyAndCannotSwitchTheLockOff)
+{
+    VaultPayload payload{.contents = {VaultContent::settings}};
+    payload.settings = {{"security.appLock", false}, {"sync.data", false}};
+    EXPECT_EQ(import(payload, context).settings, 0);
+    EXPECT_TRUE(settings::appLock.get() && settings::syncData.get());
+
+    settings::appLock.set(false);
+    payload.settings["security.appLock"] = true;
+    import(payload, context);
+    EXPECT_TRUE(settings::appLock.get());
+}
+
+TEST_F(VaultServiceTest, OnlyKeysThatHostsLogInWithGoToOpenSSH)
+{
+    Host byPassword = host;
+    byPassword.authMethodRaw = "password";
+    EXPECT_THAT(openSSHFolder({byPassword}).files.keys(), ElementsAre("config"));
+    EXPECT_THAT(openSSHFolder({host, byPassword, host}).files.keys(), ElementsAre("Arbeit", "Arbeit.pub", "config"));
+
+    clearKeyring();
+    EXPECT_THROW(openSSHFolder({host}), KeyStore::Failure);
+    EXPECT_EQ(await(VaultService::openSSHKeyEntries({host}, false, context)).size(), 1);
+}
+
+TEST_F(VaultServiceTest, SshLogsInWithAnExportedFolder)
+{
+    const auto [material, info] = KeyMaterial::probe(Secret(readRegularFile(Rig::keyFile())));
+    Host server("Mein Server", Rig::keyHost().address, Rig::keyHost().port, Rig::keyHost().user);
+    server.keyID = KeyService::importKey(material, info, "rig", context).id;
+    server.startCommand = "echo \"it's $((6*7))%\"; exit";
+    const QString ssh = QDir::home().filePath(".ssh");
+    writeFile(ssh + "/config", "Include ~/.ssh/quillmoor/config\n");
+    writeFile(ssh + "/askpass", "#!/bin/sh\necho long enough\n", 0700);
+
+    VaultService::writeOpenSSHFolder(openSSHFolder({server}), ssh + "/quillmoor");
+
+    const ToolResult login = runTool("env", {"SSH_ASKPASS=" + ssh + "/askpass", "SSH_ASKPASS_REQUIRE=force", "ssh",
+                                             "-F", ssh + "/config", "-oStrictHostKeyChecking=no", "Mein-Server"});
+    EXPECT_EQ(login.out.trimmed(), "it's 42%") << login.err.constData();
+    EXPECT_EQ(modeOf(ssh + "/quillmoor"), 0700);
+    EXPECT_EQ(modeOf(ssh + "/quillmoor/rig"), 0600);
+    EXPECT_EQ(modeOf(ssh + "/quillmoor/config"), 0644);
+}
+
+TEST_F(VaultServiceTest, AnOpenSSHFolderReplacesAnEarlierExportButNothingElse)
+{
+    const QTemporaryDir parent;
+    const QString path = parent.filePath("quillmoor");
+    const OpenSSHExport::Result result{{{"config", "new"}}};
+    writeFile(path + "/config", "old");
+    writeFile(path + "/stale-key", "old");
+
+    VaultService::writeOpenSSHFolder(result, path);
+    EXPECT_THAT(QDir(path).entryList(QDir::Files | QDir::Hidden), ElementsAre("config"));
+    EXPECT_EQ(readRegularFile(path + "/config"), "new");
+
+    writeFile(path + "/src/main.cpp", "work");
+    EXPECT_THROW(VaultService::writeOpenSSHFolder(result, path), FileError);
+    EXPECT_EQ(readRegularFile(path + "/src/main.cpp"), "work");
+    EXPECT_THAT(QDir(parent.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre("quillmoor"));
+}
+
+} // namespace
+} // namespace qm::test
