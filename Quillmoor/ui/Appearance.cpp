@@ -2,7 +2,7 @@
 
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Shortcuts.h"
-#include "Quillmoor/ui/Style.h"
+#include "Quillmoor/ui/WidgetStyle.h"
 #include "QuillmoorPlatform/base/Text.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ void installWording()
 
 void installAppearance()
 {
-    QApplication::setStyle(new Style);
+    QApplication::setStyle(new WidgetStyle);
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setFont(uiFont());
     QToolTip::setPalette(QApplication::palette());

@@ -4,7 +4,7 @@
 
 class QPainter;
 
-/// How Style paints each kind of control.
+/// How WidgetStyle paints each kind of control.
 namespace qm::StyleParts {
 
 inline constexpr int controlHeight = 28;

@@ -1,4 +1,4 @@
-#include "Quillmoor/ui/Style.h"
+#include "Quillmoor/ui/WidgetStyle.h"
 
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Painting.h"
@@ -146,9 +146,9 @@ QRect scrollBarPart(const QStyleOptionSlider& bar, QStyle::SubControl part)
 
 } // namespace
 
-Style::Style() : QProxyStyle("Fusion") {}
+WidgetStyle::WidgetStyle() : QProxyStyle("Fusion") {}
 
-void Style::polish(QWidget* widget)
+void WidgetStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     if (isFloating(widget))
@@ -157,14 +157,14 @@ void Style::polish(QWidget* widget)
         polishComboBox(*box);
 }
 
-bool Style::eventFilter(QObject* watched, QEvent* event)
+bool WidgetStyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
         roundWindowCorners(*static_cast<QWidget*>(watched), popupRadius);
     return false;
 }
 
-QPalette Style::standardPalette() const
+QPalette WidgetStyle::standardPalette() const
 {
     QPalette colors(Palette::cardHover, Palette::background);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
@@ -182,7 +182,7 @@ QPalette Style::standardPalette() const
     return colors;
 }
 
-QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+QIcon WidgetStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     switch (icon) {
     case SP_LineEditClearButton: return symbolIcon("xmark.small", Palette::muted);
@@ -199,7 +199,8 @@ QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const
     }
 }
 
-int Style::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* result) const
+int WidgetStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                           QStyleHintReturn* result) const
 {
     switch (hint) {
     case SH_ComboBox_Popup:
@@ -216,7 +217,7 @@ int Style::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* 
     }
 }
 
-int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+int WidgetStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     switch (metric) {
     case PM_ButtonShiftHorizontal:
@@ -248,8 +249,8 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWi
     }
 }
 
-QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                              const QWidget* widget) const
+QSize WidgetStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                    const QWidget* widget) const
 {
     const QSize stock = QProxyStyle::sizeFromContents(type, option, size, widget);
     const bool isCompact = widget && widget->font().pixelSize() < FontSize::body;
@@ -268,7 +269,7 @@ QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, con
     }
 }
 
-QRect Style::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+QRect WidgetStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
     const QRect stock = QProxyStyle::subElementRect(element, option, widget);
     if (const auto* frame = as<QStyleOptionFrame>(option); frame && element == SE_LineEditContents)
@@ -278,8 +279,8 @@ QRect Style::subElementRect(SubElement element, const QStyleOption* option, cons
     return stock;
 }
 
-QRect Style::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
-                            const QWidget* widget) const
+QRect WidgetStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                  const QWidget* widget) const
 {
     if (const auto* bar = as<QStyleOptionSlider>(option); bar && control == CC_ScrollBar)
         return scrollBarPart(*bar, part);
@@ -291,8 +292,8 @@ QRect Style::subControlRect(ComplexControl control, const QStyleOptionComplex* o
     return control == CC_SpinBox && part == SC_SpinBoxEditField ? stock.adjusted(4, 0, 0, 0) : stock;
 }
 
-void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                          const QWidget* widget) const
+void WidgetStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
 {
     painter->save();
     const bool isPainted = paintPrimitive(element, *option, *painter, widget);
@@ -301,8 +302,8 @@ void Style::drawPrimitive(PrimitiveElement element, const QStyleOption* option, 
         QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void Style::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                        const QWidget* widget) const
+void WidgetStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
 {
     if (const auto* box = as<QStyleOptionComboBox>(option); box && element == CE_ComboBoxLabel) {
         QStyleOptionComboBox shortened = *box;
@@ -317,8 +318,8 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
         QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-void Style::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                               const QWidget* widget) const
+void WidgetStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const
 {
     const auto rectOf = [&](SubControl part) { return subControlRect(control, option, part, widget); };
     const auto* slider = as<QStyleOptionSlider>(option);

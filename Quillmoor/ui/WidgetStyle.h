@@ -5,9 +5,9 @@
 namespace qm {
 
 /// The look of Qt's own widgets, in our screens and in its file and colour dialogs alike.
-class Style : public QProxyStyle {
+class WidgetStyle : public QProxyStyle {
 public:
-    Style();
+    WidgetStyle();
 
     using QProxyStyle::polish;
     void polish(QWidget* widget) override;
