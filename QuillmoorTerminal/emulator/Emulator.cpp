@@ -363,7 +363,7 @@ void Emulator::writeClipboard(const QByteArray& arguments)
 
 void Emulator::colorCommand(int number, const QByteArray& arguments, QByteArrayView terminator)
 {
-    const auto isIndex = [](const QByteArray& text) { return text.toUInt() < Palette::Foreground; };
+    const auto isIndex = [](const QByteArray& text) { return text.toUInt() < TerminalPalette::Foreground; };
     const QByteArrayList values = arguments.left(16 << 10).split(';');
     if (number == 4) {
         for (qsizetype at = 0; at + 1 < values.size() && isIndex(values[at]); at += 2) {
@@ -372,9 +372,9 @@ void Emulator::colorCommand(int number, const QByteArray& arguments, QByteArrayV
         }
     } else if (number >= 10 && number <= 12) {
         for (qsizetype at = 0; at < values.size() && number <= 12; ++at, ++number)
-            setOrReportColor(Palette::Foreground + number - 10, values[at], QByteArray::number(number), terminator);
+            setOrReportColor(TerminalPalette::Foreground + number - 10, values[at], QByteArray::number(number), terminator);
     } else if (number == 104 && arguments.isEmpty()) {
-        for (int entry = 0; entry < Palette::Foreground; ++entry)
+        for (int entry = 0; entry < TerminalPalette::Foreground; ++entry)
             m_palette.setOverride(entry, std::nullopt);
     } else if (number == 104) {
         for (const QByteArray& value : values) {
@@ -382,15 +382,15 @@ void Emulator::colorCommand(int number, const QByteArray& arguments, QByteArrayV
                 m_palette.setOverride(int(value.toUInt()), std::nullopt);
         }
     } else if (number >= 110 && number <= 112) {
-        m_palette.setOverride(Palette::Foreground + number - 110, std::nullopt);
+        m_palette.setOverride(TerminalPalette::Foreground + number - 110, std::nullopt);
     }
 }
 
 void Emulator::setOrReportColor(int entry, const QByteArray& value, const QByteArray& name, QByteArrayView terminator)
 {
     if (value == "?")
-        m_effects.reply += "\x1b]" + name + ';' + Palette::format(m_palette[entry]) + terminator.toByteArray();
-    else if (const auto rgb = Palette::parse(value))
+        m_effects.reply += "\x1b]" + name + ';' + TerminalPalette::format(m_palette[entry]) + terminator.toByteArray();
+    else if (const auto rgb = TerminalPalette::parse(value))
         m_palette.setOverride(entry, rgb);
 }
 

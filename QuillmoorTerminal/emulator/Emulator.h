@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QuillmoorTerminal/emulator/Modes.h"
-#include "QuillmoorTerminal/emulator/Palette.h"
+#include "QuillmoorTerminal/emulator/TerminalPalette.h"
 #include "QuillmoorTerminal/emulator/Parser.h"
 #include "QuillmoorTerminal/emulator/Screen.h"
 
@@ -32,8 +32,8 @@ public:
 
     const Screen& screen() const { return m_screen; }
     const Modes& modes() const { return m_modes; }
-    const Palette& palette() const { return m_palette; }
-    Palette& palette() { return m_palette; }
+    const TerminalPalette& palette() const { return m_palette; }
+    TerminalPalette& palette() { return m_palette; }
 
 private:
     void printAscii(std::string_view text) override { m_screen.printAscii(text); }
@@ -67,7 +67,7 @@ private:
     Parser m_parser;
     Screen m_screen;
     Modes m_modes;
-    Palette m_palette;
+    TerminalPalette m_palette;
     QString m_title;
     QStringList m_savedTitles;
     Effects m_effects;

@@ -163,7 +163,7 @@ private:
         for (FrameCell& cell : cellsIn(row, from, to)) {
             // A colour that was chosen for another background might not be readable on this one.
             if (cell.background)
-                cell.foreground = cell.accent = opaque | m_palette[Palette::Foreground];
+                cell.foreground = cell.accent = opaque | m_palette[TerminalPalette::Foreground];
             cell.background = m_overlay.selectionColor;
         }
         for (FrameCell& cell : cellsIn(row, number, m_overlay.link))
@@ -196,12 +196,12 @@ private:
             --column;
 
         FrameCell& first = row.cells[column];
-        first.accent = opaque | m_palette[Palette::Cursor];
+        first.accent = opaque | m_palette[TerminalPalette::Cursor];
         if (!m_overlay.hasFocus) {
             first.cursor = FrameCell::Cursor::Outline;
         } else if (m_modes.cursorShape == Modes::CursorShape::Block) {
             for (FrameCell& cell : cellsIn(row, column, column + first.width)) {
-                cell.foreground = opaque | m_palette[Palette::Background];
+                cell.foreground = opaque | m_palette[TerminalPalette::Background];
                 cell.background = first.accent;
             }
         } else {
@@ -212,11 +212,11 @@ private:
 
     const Screen& m_screen;
     const Modes& m_modes;
-    const Palette& m_palette;
+    const TerminalPalette& m_palette;
     const FrameOverlay& m_overlay;
     Frame& m_frame;
-    QRgb m_foreground = opaque | m_palette[Palette::Foreground];
-    QRgb m_background = opaque | m_palette[Palette::Background];
+    QRgb m_foreground = opaque | m_palette[TerminalPalette::Foreground];
+    QRgb m_background = opaque | m_palette[TerminalPalette::Background];
 };
 
 } // namespace

@@ -86,7 +86,7 @@ void TerminalCanvas::compose()
                  m_frame);
     m_background = backgroundColor();
     m_scrollHandle->setState({viewport.linesAbove(), emulator.screen().rows(), viewport.linesBelow(),
-                              QColor(emulator.palette()[Palette::Foreground])});
+                              QColor(emulator.palette()[TerminalPalette::Foreground])});
 
     if (m_frame.hasBlinkingParts && hasFocus && m_blinkPhase < blinkPhases)
         m_blinkTimer.start(blinkInterval);
@@ -153,7 +153,7 @@ QSize TerminalCanvas::widgetSizeFor(int columns, int rows) const
 
 QColor TerminalCanvas::backgroundColor() const
 {
-    QColor color(emulator.palette()[Palette::Background]);
+    QColor color(emulator.palette()[TerminalPalette::Background]);
     color.setAlphaF(float(backgroundOpacity));
     return color;
 }

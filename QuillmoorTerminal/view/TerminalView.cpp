@@ -167,12 +167,12 @@ void TerminalView::fitCells()
 
 void TerminalView::setColors(const TerminalColors& colors)
 {
-    Palette& palette = m_canvas->emulator.palette();
+    TerminalPalette& palette = m_canvas->emulator.palette();
     for (int entry = 0; const QColor& color : colors.ansi)
         palette.setThemeColor(entry++, color.rgb());
-    palette.setThemeColor(Palette::Foreground, colors.foreground.rgb());
-    palette.setThemeColor(Palette::Background, colors.background.rgb());
-    palette.setThemeColor(Palette::Cursor, colors.cursor.rgb());
+    palette.setThemeColor(TerminalPalette::Foreground, colors.foreground.rgb());
+    palette.setThemeColor(TerminalPalette::Background, colors.background.rgb());
+    palette.setThemeColor(TerminalPalette::Cursor, colors.cursor.rgb());
     m_canvas->selectionColor = colors.selection;
     m_canvas->invalidate();
 }

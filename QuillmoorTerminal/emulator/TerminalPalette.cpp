@@ -1,10 +1,10 @@
-#include "QuillmoorTerminal/emulator/Palette.h"
+#include "QuillmoorTerminal/emulator/TerminalPalette.h"
 
 #include <QByteArrayList>
 
 namespace qm {
 
-Palette::Palette()
+TerminalPalette::TerminalPalette()
 {
     constexpr int firstOfCube = 16;
     constexpr int firstGrey = 232;
@@ -15,7 +15,7 @@ Palette::Palette()
         m_theme[index] = (8 + 10 * (index - firstGrey)) * 0x010101;
 }
 
-std::optional<uint32_t> Palette::parse(const QByteArray& text)
+std::optional<uint32_t> TerminalPalette::parse(const QByteArray& text)
 {
     QByteArrayList components;
     if (text.startsWith("rgb:")) {
@@ -37,7 +37,7 @@ std::optional<uint32_t> Palette::parse(const QByteArray& text)
     return rgb;
 }
 
-QByteArray Palette::format(uint32_t rgb)
+QByteArray TerminalPalette::format(uint32_t rgb)
 {
     const auto component = [rgb](int shift) { return QByteArray(2, char(rgb >> shift)).toHex(); };
     return "rgb:" + component(16) + '/' + component(8) + '/' + component(0);

@@ -9,11 +9,11 @@ namespace qm {
 
 /// The 256 numbered colours and the three special ones as 0xRRGGBB: those of the theme, unless a program has set its
 /// own.
-class Palette {
+class TerminalPalette {
 public:
     enum Entry { Foreground = 256, Background, Cursor, EntryCount };
 
-    Palette();
+    TerminalPalette();
 
     uint32_t operator[](int entry) const { return m_overrides[entry].value_or(m_theme[entry]); }
 
