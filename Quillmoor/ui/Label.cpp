@@ -14,6 +14,16 @@ namespace {
 constexpr double unlimitedWidth = 100'000;
 constexpr int lineGap = 2;
 
+/// A line would end after any slash, and "-lf /" above "etc/ssh" reads as two arguments.
+void keepPathTogether(QTextLine& line, const QString& text)
+{
+    const int end = line.textStart() + line.textLength();
+    if (end >= text.size() || text[end - 1] != '/')
+        return;
+    if (const int blank = int(text.lastIndexOf(' ', end - 1)); blank > line.textStart())
+        line.setLineWidth(line.cursorToX(blank) - line.cursorToX(line.textStart()) + 1);
+}
+
 } // namespace
 
 Label::Label(const QString& text, const QFont& font, const QColor& color)
@@ -74,6 +84,8 @@ QSizeF Label::layOut(QTextLayout& layout, double width) const
         if (!line.isValid())
             break;
         line.setLineWidth(width);
+        if (wordWrap() && !(alignment() & Qt::AlignHCenter) && layout.lineCount() != m_maximumLines)
+            keepPathTogether(line, layout.text());
         // One baseline grid, also for lines with a taller typeface in them.
         const int top = line.lineNumber() * (metrics.height() + lineGap);
         line.setPosition({0, top + metrics.ascent() - line.ascent()});

@@ -372,7 +372,8 @@ void Emulator::colorCommand(int number, const QByteArray& arguments, QByteArrayV
         }
     } else if (number >= 10 && number <= 12) {
         for (qsizetype at = 0; at < values.size() && number <= 12; ++at, ++number)
-            setOrReportColor(TerminalPalette::Foreground + number - 10, values[at], QByteArray::number(number), terminator);
+            setOrReportColor(TerminalPalette::Foreground + number - 10, values[at], QByteArray::number(number),
+                             terminator);
     } else if (number == 104 && arguments.isEmpty()) {
         for (int entry = 0; entry < TerminalPalette::Foreground; ++entry)
             m_palette.setOverride(entry, std::nullopt);

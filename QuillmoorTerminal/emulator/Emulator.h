@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QuillmoorTerminal/emulator/Modes.h"
-#include "QuillmoorTerminal/emulator/TerminalPalette.h"
 #include "QuillmoorTerminal/emulator/Parser.h"
 #include "QuillmoorTerminal/emulator/Screen.h"
+#include "QuillmoorTerminal/emulator/TerminalPalette.h"
 
 #include <QStringList>
 
