@@ -19,6 +19,9 @@ protected:
     {
         addCancelButton();
         m_saveButton = addDefaultButton(Tr::tr("Sichern"), [this] { save(); });
+        // Left to itself the sheet focuses and selects the name, which a stray key would then replace.
+        if (record)
+            setFocus();
     }
 
     void setCanSave(bool canSave) { m_saveButton->setEnabled(canSave); }

@@ -53,6 +53,7 @@ void HostListModel::setSearchText(const QString& text)
     m_query = folded(trimmedBlanks(text));
     arrange();
     endResetModel();
+    emit searched();
 }
 
 bool HostListModel::matchesSearch(qsizetype host)

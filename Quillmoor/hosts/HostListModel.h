@@ -50,6 +50,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    void searched();
+
 private:
     void reload();
     void arrange();

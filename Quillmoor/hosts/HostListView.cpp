@@ -69,7 +69,7 @@ QWidget* HostListView::makeEmptyState()
         Tr::tr("Host anlegen"), [this] { newHost(); }, Button::Role::Primary);
     auto* import = new Button(Tr::tr("Aus ~/.ssh importieren"), [this] { emit importRequested(); });
     auto* help = new Button(
-        Tr::tr("Erste Schritte"), [this] { emit helpRequested(); }, Button::Role::Plain);
+        Tr::tr("Erste Schritte"), [this] { emit helpRequested(); }, Button::Role::Link);
     QWidget* buttons = boxed(vbox(12, {hbox(8, {create, import}), aligned(help, Qt::AlignHCenter)}));
     return new EmptyState("server.rack", Tr::tr("Noch keine Hosts"), {}, {buttons});
 }

@@ -61,6 +61,7 @@ HostSectionsView::HostSectionsView(HostListModel& model) : m_model(model), m_del
 
     identifyRows(this, [this](const QModelIndex& index, const QRect& rect) { return controlsOf(index, rect); });
     connect(&model, &QAbstractItemModel::modelReset, this, &HostSectionsView::restoreSelection);
+    connect(&model, &HostListModel::searched, this, &HostSectionsView::scrollToTop);
 }
 
 const Host* HostSectionsView::hostAt(const QModelIndex& index) const

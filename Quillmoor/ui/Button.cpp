@@ -26,7 +26,7 @@ Button::Button(const QString& title, std::function<void()> action, Role role)
 void Button::setRole(Role role)
 {
     m_role = role;
-    setFlat(role == Role::Plain);
+    setFlat(role == Role::Plain || role == Role::Link);
     setSymbol(m_symbol);
     update();
 }

@@ -19,6 +19,8 @@ public:
         Destructive,
         /// Without a face until the pointer is over it.
         Plain,
+        /// Plain and blue: it leads somewhere else.
+        Link,
     };
 
     explicit Button(const QString& title, std::function<void()> action = {}, Role role = Role::Normal);

@@ -61,6 +61,15 @@ std::optional<QColor> strongFill(const QWidget* widget)
     return std::nullopt;
 }
 
+QColor titleColor(const QWidget* button)
+{
+    if (strongFill(button))
+        return Palette::white;
+    if (roleOf(button) == Button::Role::Link)
+        return Palette::blue;
+    return roleOf(button) == Button::Role::Destructive ? Palette::red : Palette::text;
+}
+
 QRectF centredSquare(const QRect& rect, double side)
 {
     QRectF square(0, 0, side, side);
@@ -96,7 +105,7 @@ void paintButton(QPainter& painter, const QStyleOption& option, const QWidget* w
                     isDown              ? fill->darker(115)
                     : isHovered(option) ? fill->lighter(108)
                                         : *fill);
-    } else if (roleOf(widget) != Button::Role::Plain) {
+    } else if (roleOf(widget) != Button::Role::Plain && roleOf(widget) != Button::Role::Link) {
         fillRounded(painter, option.rect, controlRadius, shade(isDown ? 0.17 : isHovered(option) ? 0.13 : 0.085));
         strokeRounded(painter, option.rect, controlRadius, shade(0.05));
     } else if (isDown || isHovered(option)) {
@@ -116,8 +125,7 @@ void paintButtonLabel(QPainter& painter, const QStyleOptionButton& option, const
 
     dimIfDisabled(painter, option);
     option.icon.paint(&painter, QRect(rest.left(), rest.top(), iconWidth, rest.height()));
-    const bool isRed = roleOf(widget) == Button::Role::Destructive;
-    painter.setPen(strongFill(widget) ? Palette::white : isRed ? Palette::red : Palette::text);
+    painter.setPen(titleColor(widget));
     painter.drawText(rest.adjusted(iconWidth + gap, 0, 0, 0), Qt::AlignVCenter | Qt::TextHideMnemonic, option.text);
 }
 
