@@ -120,14 +120,15 @@ void ChannelDriver::announceOpen()
         onOpen();
 }
 
+// Credit that comes in meanwhile waits for the next round, so that a long upload holds nothing else up.
 void ChannelDriver::sendInput()
 {
-    while (!m_input.isEmpty()) {
+    for (qint64 credit = ssh_channel_window_size(m_channel); credit > 0 && !m_input.isEmpty();) {
         const QByteArrayView rest = QByteArrayView(m_input.first()).sliced(m_inputOffset);
-        const auto count = quint32(std::min<qint64>(rest.size(), ssh_channel_window_size(m_channel)));
-        const int sent = count > 0 ? ssh_channel_write(m_channel, rest.data(), count) : 0;
+        const int sent = ssh_channel_write(m_channel, rest.data(), std::min<qint64>(rest.size(), credit));
         if (sent <= 0)
             return;
+        credit -= sent;
         m_inputOffset += sent;
         if (sent == rest.size()) {
             m_input.removeFirst();

@@ -4,6 +4,8 @@
 #include "tests/QuillmoorSSH/connection/Connecting.h"
 #include "tests/support/TestServer.h"
 
+#include <QRegularExpression>
+
 #include <atomic>
 
 namespace qm::test {
@@ -50,6 +52,15 @@ TEST(SSHChannel, CarriesBulkDataBothWaysThroughRekeyingBesideAProbe)
 
     channel->close();
     EXPECT_NO_THROW(await(mirror.end.result()));
+}
+
+TEST(SSHChannel, OpensTheWindowOfASubsystemWide)
+{
+    const TestServer server({"LogLevel DEBUG2"});
+    const Connected connected = connectTo(server.as());
+    const auto channel = connected.client->openSubsystem("sftp", {});
+    const QRegularExpression tenMegabytesOrMore(R"(rcvd adjust \d{8})");
+    EXPECT_TRUE(eventually([&] { return QString(server.log()).contains(tenMegabytesOrMore); }));
 }
 
 TEST(SSHChannel, RefusalsAndEarlyClosesLeaveTheConnectionUsable)
