@@ -12,6 +12,31 @@ using Application = QCoreApplication;
 
 #include <iostream>
 
+#ifdef __SANITIZE_THREAD__
+#include <sched.h>
+
+#include <cstdarg>
+
+extern "C" int __interceptor_clone(int (*run)(void*), void* stack, int flags, void* argument, ...);
+
+/// QProcess starts a child in the parent's memory. ThreadSanitizer takes that for a fork, and from then on the parent
+/// for the child: it sees no more locks. So the child gets memory of its own.
+extern "C" int clone(int (*run)(void*), void* stack, int flags, void* argument, ...) noexcept
+{
+    va_list rest;
+    va_start(rest, argument);
+    int* processFd = va_arg(rest, int*);
+    va_end(rest);
+    return __interceptor_clone(run, stack, flags & ~(CLONE_VM | CLONE_VFORK), argument, processFd, nullptr, nullptr);
+}
+
+/// Qt is not instrumented, so the lock under which it hands a queued call to another thread goes unseen.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:invokeMethod\nrace:Rendezvous::wakeWaiter\nrace:Inbox::scheduleDelivery\n";
+}
+#endif
+
 namespace {
 
 /// A filter for the tests that are written in the given source file.
