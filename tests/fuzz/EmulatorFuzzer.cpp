@@ -61,12 +61,12 @@ public:
     }
 
 private:
-    int below(int limit) { return int(m_random() % limit); }
+    int below(qsizetype limit) { return int(m_random() % limit); }
 
     template <typename T>
     T oneOf(std::initializer_list<T> choices)
     {
-        return choices.begin()[below(int(choices.size()))];
+        return choices.begin()[below(choices.size())];
     }
 
     QByteArray parameters()
@@ -90,7 +90,7 @@ private:
             return oneOf({"漢", "字字字", "ä", "\u0301", "\u200d", "\ufe0f", "👩", "🏽", "🇩", "─", "http://a/(b)."});
         case 3: return oneOf({"\r", "\n", "\r\n", "\b", "\t", "\a", "\x0e", "\x0f", "\x18"});
         case 4: return {1, char(below(256))};
-        case 5: return '\x1b' + (below(2) ? escapes.mid(below(int(escapes.size())), 1) : oneOf({"(0", "(B", "#8"}));
+        case 5: return '\x1b' + (below(2) ? QByteArray(oneOf({"(0", "(B", "#8"})) : escapes.mid(below(escapes.size()), 1));
         case 6:
             return "\x1b[?" + QByteArray::number(oneOf({3, 4, 5, 6, 7, 25, 40, 47, 69, 69, 1047, 1048, 1049})) +
                    oneOf({"h", "h", "l", "$p"});
@@ -98,7 +98,7 @@ private:
             return QByteArray("\x1b]") + oneOf({"0;", "4;", "8;;", "10;", "12;", "52;c;", "104;", "112"}) +
                    parameters() + oneOf({"", "?", ";?", "#fff", ";rgb:1/22/", "QQ=="}) + oneOf({"\a", "\x1b\\", ""});
         case 8: return "\x1b[" + QByteArray(oneOf({"4h", "4l", "b", "!p", "3 q", "22t", "23t", "48;5;1m"}));
-        default: return "\x1b[" + parameters() + finals[below(int(finals.size()))];
+        default: return "\x1b[" + parameters() + finals[below(finals.size())];
         }
     }
 

@@ -1,0 +1,122 @@
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/terminal/TerminalSession.h"
+#include "Quillmoor/terminal/TerminalSettings.h"
+#include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorTerminal/view/TerminalView.h"
+#include "bench/Bench.h"
+#include "bench/Konsole.h"
+#include "tests/support/Support.h"
+
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace qm::bench {
+namespace {
+
+using namespace test;
+
+/// Runs a program to its end as the shell of a local tab.
+void runInSession(const QString& program)
+{
+    const auto restoreShell = qScopeGuard([shell = qgetenv("SHELL")] { qputenv("SHELL", shell); });
+    qputenv("SHELL", program.toUtf8());
+    const QTemporaryDir folder;
+    ModelContainer store(folder.path());
+    TerminalSession session(store.mainContext());
+    session.terminal().resize(session.terminal().sizeFor(terminalColumns, terminalRows));
+    session.terminal().show();
+    session.connect();
+
+    QEventLoop loop;
+    QObject::connect(&session, &TerminalSession::stateChanged, &loop, &QEventLoop::quit);
+    while (session.state().kind == SessionState::Kind::connected)
+        loop.exec();
+}
+
+/// A script that measures from inside whichever terminal runs it, and leaves a number in $result.
+class Probe {
+public:
+    explicit Probe(const QString& body)
+    {
+        const QString script = QString("#!/bin/bash\nsleep 1\n[[ $(stty size) == '%1 %2' ]] || exit\n%3\necho $result >%4\n")
+                                   .arg(terminalRows)
+                                   .arg(terminalColumns)
+                                   .arg(body, m_folder.filePath("result"));
+        writeFile(m_folder.filePath("probe"), script.toUtf8(), 0700);
+    }
+
+    Values compare(int rounds) const
+    {
+        return medians(
+            rounds, [this] { return resultIn(runInSession); }, [this] { return resultIn(runInKonsole); });
+    }
+
+    double resultIn(void (*terminal)(const QString&)) const
+    {
+        writeFile(m_folder.filePath("result"), "");
+        terminal(m_folder.filePath("probe"));
+        bool isNumber = false;
+        const double result = readRegularFile(m_folder.filePath("result")).trimmed().toDouble(&isNumber);
+        if (!isNumber)
+            throw Error("the terminal had another size, or did not finish the probe");
+        return result;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+/// 50 MB of a server's log, with something for every rule of the highlighter.
+QByteArray logText(bool isColored)
+{
+    const QByteArrayList words = QByteArray("the request from worker was accepted and then passed on to queue after "
+                                            "session user retry ok error warning /var/log/syslog /etc/ssh/sshd_config "
+                                            "192.168.1.10 10.0.0.5:22 42 1.5G 8080 Größe")
+                                     .split(' ');
+    std::minstd_rand random(1);
+    QByteArray text;
+    while (text.size() < 50'000'000) {
+        for (int count = 4 + int(random() % 12); count > 0; --count) {
+            const QByteArray& word = words[qsizetype(random() % words.size())];
+            if (isColored && random() % 2)
+                text += "\x1b[38;5;" + QByteArray::number(uint(random() % 256)) + 'm' + word + "\x1b[0m ";
+            else
+                text += word + ' ';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+const Benchmark cat("cat", [] {
+    const QTemporaryDir folder;
+    const QString log = folder.filePath("log");
+    // The answer to the cursor query shows that the terminal has worked through everything before it.
+    const Probe probe("begin=$(date +%s%3N); cat " + log + R"(; read -rsd R -p $'\e[6n'; )" +
+                      "result=$(($(date +%s%3N) - begin))");
+    for (const bool isColored : {false, true}) {
+        writeFile(log, logText(isColored));
+        for (const bool highlights : {false, true}) {
+            Preferences::standard().set(TerminalSettings::highlightKey, highlights);
+            const QString name = QString("cat 50 MB ") + (isColored ? "coloured" : "plain");
+            report({highlights ? name + ", highlighted" : name, "ms", "konsole", probe.compare(3),
+                    atMost(highlights ? 1.0 : 0.6)});
+        }
+    }
+    Preferences::standard().remove(TerminalSettings::highlightKey);
+});
+
+const Benchmark idle("idle", [] {
+    // The script's parent is the terminal, and schedstat begins with the nanoseconds that a thread has run.
+    const Probe probe("used() { cat /proc/$PPID/task/*/schedstat | { while read -r t _; do ((sum += t)); done; echo $sum; }; }\n"
+                      "seq 1000; sleep 2; before=$(used); sleep 5; result=$((($(used) - before) / 1000))");
+    const double microseconds = probe.resultIn(runInSession);
+    report({"idle terminal, CPU in 5 s", "ms", "limit", {microseconds / 1000, 5}, atMost(1)});
+});
+
+} // namespace
+} // namespace qm::bench

@@ -1,0 +1,157 @@
+#include "tests/QuillmoorTerminal/emulator/Terminal.h"
+#include "tests/support/Support.h"
+
+#include <malloc.h>
+
+namespace qm::test {
+namespace {
+
+TEST(Emulator, EditsTheScreenHoweverTheOutputIsCut)
+{
+    const QByteArray filled = "a1\r\nb2\r\nc3\r\nd4";
+    const struct {
+        const char* name;
+        QByteArray output;
+        QString screen;
+    } cases[] = {
+        {"wrap waits for the next character", "abcdef\r\nx", "abcdef|x"},
+        {"erasing to the end spares the last column", "abcdef\e[Kg", "abcdef|g"},
+        {"no wrap", "\e[?7labcdefgh", "abcdeh"},
+        {"insert mode", "abcdef\r\e[4hXY", "XYabcd"},
+        {"insert, delete and erase characters", "abcdef\r\e[2@\e[3P\e[C\e[X", "b d"},
+        {"repeat", "\e[bä\e[3b", "ääää"},
+        {"tab stops", "\e[3g\e[3G\eH\r\ta\tb\e[2Zc", "c a  b"},
+        {"region scrolls up", filled + "\e[2;3r\e[3H\nx", "a1|c3|x|d4"},
+        {"region at the top scrolls up", filled + "\e[1;3r\e[2S", "c3|||d4"},
+        {"region scrolls down", filled + "\e[2;3r\e[2H\eMx", "a1|x|b2|d4"},
+        {"insert and delete lines", filled + "\e[2H\e[L\e[H\e[M", "|b2|c3"},
+        {"origin mode", "\e[2;3r\e[?6ha\e[9;2Hb", "|a| b"},
+        {"side margins", filled + "\e[?69h\e[2;3s\e[S\e[1;2Hxyz", "axy|bz|c4|d"},
+        {"alternate screen", "ab\e[?1049h\e[Hxyz\e[?1049lc", "abc"},
+        {"line drawing", "\e(0lq\e(Bq\e)0\x0ek\x0fk", "┌─q┐k"},
+        {"wide character at the edge", "abcde漢", "abcde|漢"},
+        {"halves of wide characters", "漢字漢\e[2Gx\e[5Gy", " x字y"},
+        {"combining marks", "\u0301abcdee\u0301漢\u0308", "abcdee\u0301|漢\u0308"},
+        {"broken UTF-8", "\xc0\xe2\x82x\xed\xa0", "\ufffd\ufffdx\ufffd\ufffd"},
+        {"control inside a sequence", "ab\e[\r2Cc\e[1\x18m", "abcm"},
+        {"strings and unknown sequences", "a\eP+q\a1\e\\b\e_x\e\\c\e]77;ü\ad\e[>4;2me\e[1;2 $zf", "abcdef"},
+        {"many and huge parameters", "\e[" + QByteArray("2;").repeated(1000) + "Ha\e[99999999999Cb", "| a   b"},
+    };
+    for (const auto& [name, output, screen] : cases) {
+        EXPECT_EQ(Terminal(6, 4, output).text(), screen) << name;
+        Terminal byteWise(6, 4);
+        for (const char& byte : output)
+            byteWise.emulator.feed({&byte, 1});
+        EXPECT_EQ(byteWise.text(), screen) << name;
+    }
+}
+
+TEST(Emulator, ReadsColorsWithBothSeparators)
+{
+    const Style expected{.foreground = {0x010203, CellColor::Direct},
+                         .background = {200, CellColor::Indexed},
+                         .attributes = Style::Bold};
+    for (const QByteArray rendition : {"38;2;1;2;3;48;5;200;1", "38:2:1:2:3;48:5:200;1", "38:2::1:2:3;1;48;5;200",
+                                       "58;2;4;7;9;59;38;2;1;2;3;48;5;200;4:3;4:0;1;38;5"})
+        EXPECT_EQ(Terminal(6, 2, "\e[" + rendition + "mx").styleAt(0, 0), expected) << rendition.constData();
+
+    const Terminal erased(6, 2, "\e[4;31;104m\n\n");
+    EXPECT_EQ(erased.styleAt(1, 5), (Style{.background = {12, CellColor::Indexed}}));
+}
+
+TEST(Emulator, AnswersQueriesButGivesNothingAway)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"\e[c\e[5n", "\e[?62;22c\e[0n"},
+        {"\e[2;4r\e[?6h\e[2;3H\e[6n", "\e[2;3R"},
+        {"\e[18t", "\e[8;4;6t"},
+        {"\e[?2004h\e[?2004$p\e[?1002$p\e[?77$p", "\e[?2004;1$y\e[?1002;2$y\e[?77;0$y"},
+        {"\e]4;196;?\a\e]11;#102030\a\e]11;?\e\\", "\e]4;196;rgb:ffff/0000/0000\a\e]11;rgb:1010/2020/3030\e\\"},
+        {"\e]2;rm -rf\a\e[21t\e[20t\e]52;c;?\a\eP$qrm\e\\\x05", ""},
+    };
+    for (const auto& [query, reply] : cases)
+        EXPECT_EQ(Emulator(6, 4).feed(query).reply, reply);
+}
+
+TEST(Emulator, ReportsTitleBellAndClipboard)
+{
+    Emulator emulator(6, 4);
+    const auto effects = emulator.feed("\e]0;Grü\u009bße\a\e]52;c;aGk=\e\\");
+    EXPECT_EQ(effects.title, "Grüße");
+    EXPECT_EQ(effects.clipboard, "hi");
+    EXPECT_FALSE(effects.bell);
+    EXPECT_EQ(emulator.feed("\e[22t\e]2;vim\a\e[23t").title, "Grüße");
+    EXPECT_TRUE(emulator.feed("\a").bell);
+    EXPECT_FALSE(emulator.feed("\e]52;c;?\a").clipboard);
+}
+
+TEST(Emulator, RecoversFromAProgramThatWasCutOff)
+{
+    Terminal terminal(6, 4, "$ \e[?1049h\e[?1002h\e[2;3r\e[31m\e(0\e]0;half");
+    terminal.emulator.resetModes();
+    terminal.emulator.feed("q");
+    EXPECT_EQ(terminal.text(), "$ q");
+    EXPECT_EQ(terminal.styleAt(0, 2), Style());
+    EXPECT_EQ(terminal.emulator.modes().mouseTracking, Modes::MouseTracking::Off);
+}
+
+TEST(Emulator, KeepsTenThousandLinesUntilTheyAreCleared)
+{
+    Terminal terminal(6, 2);
+    for (int number = 1; number <= 10'100; ++number)
+        terminal.emulator.feed("\r\n" + QByteArray::number(number));
+    terminal.emulator.feed("\e[?1049hx\n\n\n\e[?1049l");
+    EXPECT_TRUE(terminal.allText().startsWith("99|100|"));
+    terminal.emulator.feed("\e[H\e[2Jtop");
+    EXPECT_TRUE(terminal.allText().endsWith("|10100|top"));
+    terminal.emulator.feed("\e[3J");
+    EXPECT_EQ(terminal.allText(), "top");
+}
+
+TEST(Emulator, RewrapsWithoutLosingTextOrTheCursor)
+{
+    for (const QByteArray detour : {"", "\e[?1049h"}) {
+        Terminal terminal(10, 4, "one two 漢字漢字 three\r\nshort\r\n$ 12345678" + detour);
+        for (const auto& [columns, rows] : {std::pair(7, 3), {1, 1}, {3, 9}, {30, 4}})
+            terminal.emulator.resize(columns, rows);
+        terminal.emulator.feed("\e[?1049l9");
+        EXPECT_EQ(terminal.allText(), "one two 漢字漢字 three|short|$ 123456789");
+    }
+
+    Terminal full(6, 2, "1\r\n2\r\n3");
+    full.emulator.resize(6, 3);
+    EXPECT_EQ(full.text(), "1|2|3");
+    full.emulator.feed("\e[H\e[2J$");
+    full.emulator.resize(5, 4);
+    EXPECT_EQ(full.text(), "$");
+
+    Terminal shrunk(6, 9, "\e[5;9r\e[9H");
+    shrunk.emulator.resize(1, 2);
+    shrunk.emulator.feed("\n漢\r\nb");
+    EXPECT_EQ(shrunk.text(), "漢|b");
+}
+
+TEST(Emulator, ForgetsStylesAndLinksThatAreGoneButNotThoseInUse)
+{
+    Terminal terminal(6, 2, "\e]8;;http://kept\a\e[38;2;1;2;3me\u0301\e]8;;\a\r\n");
+    const auto flood = [&](int first) {
+        for (int number = first; number < first + 40'000; ++number) {
+            const QString output = QString("\r\e]8;;http://%1\a\e[48;2;%2;%3;%4mx\u0302")
+                                       .arg(number)
+                                       .arg(number >> 16)
+                                       .arg(number >> 8 & 255)
+                                       .arg(number & 255);
+            terminal.emulator.feed(output.toUtf8());
+        }
+        return mallinfo2().uordblks + mallinfo2().hblkhd;
+    };
+    const size_t before = flood(0);
+    EXPECT_LT(flood(40'000), before + (1 << 20));
+    EXPECT_EQ(terminal.text(), "e\u0301|x\u0302");
+    EXPECT_EQ(terminal.styleAt(0, 0).foreground.value, 0x010203u);
+    EXPECT_EQ(linkAt(terminal.screen(), terminal.at(0, 0)).value().address, "http://kept");
+    EXPECT_EQ(linkAt(terminal.screen(), terminal.at(1, 0)).value().address, "http://79999");
+}
+
+} // namespace
+} // namespace qm::test
