@@ -13,30 +13,47 @@ constexpr int nearbyLines = 50;
 
 /// Some cells as text, with the place that each UTF-16 unit came from.
 struct MappedText {
+    struct Origin {
+        int line;
+        int16_t column;
+        int16_t width;
+    };
+
     QString text;
-    std::vector<CellRange> origins;
+    LineNumber firstLine = 0;
+    std::vector<Origin> origins;
 
     void read(const Screen& screen, CellRange lines)
     {
         text.resize(0);
         origins.clear();
+        firstLine = lines.begin.line;
         for (LineNumber number = lines.begin.line; number <= lines.end.line; ++number) {
             const Line& line = screen.grid().line(number);
             for (int column = 0; column < line.size(); ++column) {
                 const Cell cell = line.cells[column];
                 screen.tables().appendText(cell, text);
-                origins.resize(text.size(), {{number, column}, {number, column + 1 + (cell.part == Cell::WideHead)}});
+                while (std::ssize(origins) < text.size())
+                    origins.push_back({int(number - firstLine), int16_t(column), int16_t(1 + (cell.part == Cell::WideHead))});
             }
         }
     }
 
     qsizetype indexOf(Position position) const
     {
-        const auto found = std::ranges::find_if(origins, [&](CellRange cell) { return cell.contains(position); });
-        return found == origins.end() ? -1 : found - origins.begin();
+        for (qsizetype index = 0; index < text.size(); ++index) {
+            if (range(index, index + 1).contains(position))
+                return index;
+        }
+        return -1;
     }
 
-    CellRange range(qsizetype from, qsizetype to) const { return {origins[from].begin, origins[to - 1].end}; }
+    CellRange range(qsizetype from, qsizetype to) const
+    {
+        const Origin first = origins[from];
+        const Origin last = origins[to - 1];
+        return {{firstLine + first.line, first.column}, {firstLine + last.line, last.column + last.width}};
+    }
 
     /// The run of units around the index that the predicate takes.
     template <typename Predicate>
@@ -174,7 +191,7 @@ std::optional<Link> linkAt(const Screen& screen, Position position)
     if (index < 0)
         return std::nullopt;
     const auto linkOf = [&](qsizetype at) {
-        const Position cell = nearby.origins[at].begin;
+        const Position cell = nearby.range(at, at + 1).begin;
         return screen.tables().style(screen.grid().line(cell.line).at(cell.column)).link;
     };
     if (const uint16_t id = linkOf(index))
