@@ -1,7 +1,6 @@
+#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/terminal/TerminalSession.h"
-#include "Quillmoor/terminal/TerminalSettings.h"
-#include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
 #include "bench/Bench.h"
@@ -24,8 +23,7 @@ void runInSession(const QString& program)
 {
     const auto restoreShell = qScopeGuard([shell = qgetenv("SHELL")] { qputenv("SHELL", shell); });
     qputenv("SHELL", program.toUtf8());
-    const QTemporaryDir folder;
-    ModelContainer store(folder.path());
+    ModelContainer store;
     TerminalSession session(store.mainContext());
     session.terminal().resize(session.terminal().sizeFor(terminalColumns, terminalRows));
     session.terminal().show();
@@ -42,10 +40,11 @@ class Probe {
 public:
     explicit Probe(const QString& body)
     {
-        const QString script = QString("#!/bin/bash\nsleep 1\n[[ $(stty size) == '%1 %2' ]] || exit\n%3\necho $result >%4\n")
-                                   .arg(terminalRows)
-                                   .arg(terminalColumns)
-                                   .arg(body, m_folder.filePath("result"));
+        const QString script =
+            QString("#!/bin/bash\nsleep 1\n[[ $(stty size) == '%1 %2' ]] || exit\n%3\necho $result >%4\n")
+                .arg(terminalRows)
+                .arg(terminalColumns)
+                .arg(body, m_folder.filePath("result"));
         writeFile(m_folder.filePath("probe"), script.toUtf8(), 0700);
     }
 
@@ -101,19 +100,19 @@ const Benchmark cat("cat", [] {
     for (const bool isColored : {false, true}) {
         writeFile(log, logText(isColored));
         for (const bool highlights : {false, true}) {
-            Preferences::standard().set(TerminalSettings::highlightKey, highlights);
+            settings::highlightEnabled.set(highlights);
             const QString name = QString("cat 50 MB ") + (isColored ? "coloured" : "plain");
             report({highlights ? name + ", highlighted" : name, "ms", "konsole", probe.compare(3),
                     atMost(highlights ? 1.0 : 0.6)});
         }
     }
-    Preferences::standard().remove(TerminalSettings::highlightKey);
 });
 
 const Benchmark idle("idle", [] {
     // The script's parent is the terminal, and schedstat begins with the nanoseconds that a thread has run.
-    const Probe probe("used() { cat /proc/$PPID/task/*/schedstat | { while read -r t _; do ((sum += t)); done; echo $sum; }; }\n"
-                      "seq 1000; sleep 2; before=$(used); sleep 5; result=$((($(used) - before) / 1000))");
+    const Probe probe(
+        "used() { cat /proc/$PPID/task/*/schedstat | { while read -r t _; do ((sum += t)); done; echo $sum; }; }\n"
+        "seq 1000; sleep 2; before=$(used); sleep 5; result=$((($(used) - before) / 1000))");
     const double microseconds = probe.resultIn(runInSession);
     report({"idle terminal, CPU in 5 s", "ms", "limit", {microseconds / 1000, 5}, atMost(1)});
 });

@@ -34,7 +34,8 @@ struct MappedText {
                 const Cell cell = line.cells[column];
                 screen.tables().appendText(cell, text);
                 while (std::ssize(origins) < text.size())
-                    origins.push_back({int(number - firstLine), int16_t(column), int16_t(1 + (cell.part == Cell::WideHead))});
+                    origins.push_back(
+                        {int(number - firstLine), int16_t(column), int16_t(1 + (cell.part == Cell::WideHead))});
             }
         }
     }

@@ -90,7 +90,8 @@ private:
             return oneOf({"漢", "字字字", "ä", "\u0301", "\u200d", "\ufe0f", "👩", "🏽", "🇩", "─", "http://a/(b)."});
         case 3: return oneOf({"\r", "\n", "\r\n", "\b", "\t", "\a", "\x0e", "\x0f", "\x18"});
         case 4: return {1, char(below(256))};
-        case 5: return '\x1b' + (below(2) ? QByteArray(oneOf({"(0", "(B", "#8"})) : escapes.mid(below(escapes.size()), 1));
+        case 5:
+            return '\x1b' + (below(2) ? QByteArray(oneOf({"(0", "(B", "#8"})) : escapes.mid(below(escapes.size()), 1));
         case 6:
             return "\x1b[?" + QByteArray::number(oneOf({3, 4, 5, 6, 7, 25, 40, 47, 69, 69, 1047, 1048, 1049})) +
                    oneOf({"h", "h", "l", "$p"});

@@ -80,8 +80,7 @@ TEST(Input, MouseReportsFollowTheModes)
 TEST(Input, PastedTextCannotEndThePaste)
 {
     EXPECT_EQ(encodePaste("a\r\nb\n\tc\x03", {}), "a\rb\r\tc");
-    EXPECT_EQ(encodePaste("a\e[201~b\e[2\e[201~01~c\u009b201~", modesAfter("\e[?2004h")),
-              "\e[200~ab[201~c201~\e[201~");
+    EXPECT_EQ(encodePaste("a\e[201~b\e[2\e[201~01~c\u009b201~", modesAfter("\e[?2004h")), "\e[200~ab[201~c201~\e[201~");
 }
 
 } // namespace

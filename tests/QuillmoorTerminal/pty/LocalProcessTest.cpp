@@ -22,7 +22,8 @@ struct Running {
     {
         QObject::connect(process.get(), &LocalProcess::received,
                          [this](const QByteArray& bytes) { output += bytes.toStdString(); });
-        QObject::connect(process.get(), &LocalProcess::ended, [this](std::optional<int> code) { ends.push_back(code); });
+        QObject::connect(process.get(), &LocalProcess::ended,
+                         [this](std::optional<int> code) { ends.push_back(code); });
     }
     explicit Running(const QByteArray& script) : Running(Launch{"/bin/sh", {"sh", "-c", script}, {"PATH=/usr/bin"}}) {}
 
@@ -61,7 +62,8 @@ TEST(LocalProcess, SaysWhyAProgramDoesNotStart)
 TEST(LocalProcess, HoldsUpAFloodAndLosesNothingInEitherDirection)
 {
     const QString done = QDir::home().filePath("flooded");
-    Running flood("stty raw -echo; head -c 3000000 /dev/zero; touch " + done.toUtf8() + "; echo go; head -c 900000 | wc -c");
+    Running flood("stty raw -echo; head -c 3000000 /dev/zero; touch " + done.toUtf8() +
+                  "; echo go; head -c 900000 | wc -c");
     QThread::msleep(300);
     EXPECT_FALSE(QFileInfo::exists(done));
     ASSERT_TRUE(flood.prints("go"));

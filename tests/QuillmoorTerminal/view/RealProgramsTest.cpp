@@ -15,12 +15,14 @@ protected:
     {
         QByteArray text;
         for (int number = 1; number <= 300; ++number)
-            text += "line" + QByteArray::number(number) + "\t" + QByteArray("größer 漢字 e\u0301 ").repeated(number % 7) + '\n';
+            text += "line" + QByteArray::number(number) + "\t" +
+                    QByteArray("größer 漢字 e\u0301 ").repeated(number % 7) + '\n';
         writeFile(m_folder.filePath("text"), text);
-        const Launch launch{"/bin/sh",
-                            {"sh", "-c", command},
-                            {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin", "HOME=" + m_folder.path().toUtf8()},
-                            m_folder.path().toUtf8()};
+        const Launch launch{
+            "/bin/sh",
+            {"sh", "-c", command},
+            {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin", "HOME=" + m_folder.path().toUtf8()},
+            m_folder.path().toUtf8()};
         m_process = std::make_unique<LocalProcess>(launch, view.columns(), view.rows());
         QObject::connect(m_process.get(), &LocalProcess::received, [this](const QByteArray& bytes) {
             m_recording += bytes;
@@ -46,7 +48,8 @@ protected:
         writeFile(m_folder.filePath("recording"), m_recording + "\e\\\e]2;played\a");
         const QString socket = m_folder.filePath(QString::number(++m_replays));
         const auto tmux = [&](const QStringList& arguments) {
-            return QString::fromUtf8(runTool("env", QStringList{"LC_ALL=C.UTF-8", "tmux", "-S", socket} + arguments).out);
+            return QString::fromUtf8(
+                runTool("env", QStringList{"LC_ALL=C.UTF-8", "tmux", "-S", socket} + arguments).out);
         };
         tmux({"new", "-d", "-x80", "-y24", "stty raw -echo; cat " + m_folder.filePath("recording") + "; sleep 100"});
         EXPECT_TRUE(eventually([&] { return tmux({"display", "-p", "#T"}) == "played\n"; }));
@@ -73,7 +76,8 @@ TEST_F(RealPrograms, Vim)
     expectShownAsInTmux("at 3");
     view.turnWheel(-2);
     expectShownAsInTmux("^ +7 line7");
-    view.sendText("\x04\x04\x19\x19" "3ddOnew\e:vsplit\r\x05\x05:split\rG:echo 6*7 'done'\r");
+    view.sendText("\x04\x04\x19\x19"
+                  "3ddOnew\e:vsplit\r\x05\x05:split\rG:echo 6*7 'done'\r");
     expectShownAsInTmux("42 done");
     view.resize(view.sizeFor(100, 30));
     expectShown("^(.*\n){28}.*text");
@@ -105,8 +109,9 @@ TEST_F(RealPrograms, Htop)
 
 TEST_F(RealPrograms, Tmux)
 {
-    start("tmux -S socket set -g mouse on \\; set -g exit-unattached on \\; set -g status-right 'pane#P #{window_width}' "
-          "\\; new 'cat text; cat' \\; split-window -h 'less text'");
+    start(
+        "tmux -S socket set -g mouse on \\; set -g exit-unattached on \\; set -g status-right 'pane#P #{window_width}' "
+        "\\; new 'cat text; cat' \\; split-window -h 'less text'");
     expectShownAsInTmux("line300(.*\n)+.*pane1 80");
     view.click(3, 3);
     expectShownAsInTmux("pane0 80");
