@@ -69,6 +69,9 @@ protected:
 
     ~SessionFixture() override
     {
+        // A system probe that is still under way needs a few turns of the event loop to end.
+        sessions.teardownAll();
+        spin(100ms);
         for (const QString& key : QStringList(m_changedKeys))
             Preferences::standard().remove(key);
     }
