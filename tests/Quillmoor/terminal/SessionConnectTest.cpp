@@ -3,6 +3,8 @@
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 #include "tests/support/TestServer.h"
 
+#include <QSignalSpy>
+
 namespace qm::test {
 namespace {
 
@@ -55,9 +57,10 @@ TEST_F(SessionConnect, CancellingDuringASlowHandshakeNeverRaisesTheTrustPrompt)
     ASSERT_TRUE(shows(session, "Verbinde mit"));
     session.cancel();
 
-    QObject::connect(&session, &TerminalSession::stateChanged, [] { ADD_FAILURE() << "the state has changed"; });
+    const QSignalSpy changes(&session, &TerminalSession::stateChanged);
     server.thaw();
     spin(1s);
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(session.state(), SessionState::closed("Abgebrochen."));
 }
 
