@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <fcntl.h>
@@ -61,7 +62,8 @@ TEST(LocalProcess, SaysWhyAProgramDoesNotStart)
 
 TEST(LocalProcess, HoldsUpAFloodAndLosesNothingInEitherDirection)
 {
-    const QString done = QDir::home().filePath("flooded");
+    const QTemporaryDir folder;
+    const QString done = folder.filePath("flooded");
     Running flood("stty raw -echo; head -c 3000000 /dev/zero; touch " + done.toUtf8() +
                   "; echo go; head -c 900000 | wc -c");
     QThread::msleep(300);
