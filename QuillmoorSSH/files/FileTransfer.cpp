@@ -313,10 +313,11 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     const quint64 doneAfterwards = saturatingSum(m_progress.doneBytes, size);
 
     bool copied = false;
+    quint64 written = 0;
     std::optional<FileEntry> displaced;
     try {
         StreamCopy copy(reader, target.writer(), content.size, StreamCopy::Pace::between(*m_source, *m_destination));
-        const quint64 written = copy.run(m_stop.get_token(), [this](qsizetype count) { countWritten(count); });
+        written = copy.run(m_stop.get_token(), [this](qsizetype count) { countWritten(count); });
         displaced = target.commit(written, [&] { requireSource(item, true); });
         copied = true;
     } catch (const Error& error) {
@@ -333,11 +334,19 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     onProgress(m_progress);
     if (displaced)
         FileOps::remove(*displaced, *m_destination);
-    if (!copied || !m_move)
-        return copied;
+    return copied && (!m_move || noteForRemoval(item, content, target, written));
+}
 
+/// Adds a file to what a move removes, unless there is a doubt that its copy can stand in for it.
+bool FileTransfer::noteForRemoval(const FileEntry& item, const FileEntry& content, const TargetFile& target,
+                                  quint64 written)
+{
     if (target.mayBeSource()) {
         keepSource(item.displayName(), Tr::tr("Quelle und Ziel sind womöglich dieselbe Datei"));
+        return false;
+    }
+    if (written < content.size) {
+        keepSource(item.displayName(), Tr::tr("Die Kopie ist kürzer als erwartet"));
         return false;
     }
     m_copied.push_back(item.kind == Kind::symlink ? item : content);
@@ -387,9 +396,7 @@ void FileTransfer::removeIfUnchanged(const FileEntry& copied)
     if (isFolder(copied))
         return m_source->removeDirectory(copied.path);
     const std::optional<FileEntry> now = m_source->stat(copied.path);
-    if (!now)
-        return;
-    if (now->kind != copied.kind || now->size != copied.size || now->modified != copied.modified)
+    if (now && (now->kind != copied.kind || now->size != copied.size || now->modified != copied.modified))
         throw FileBackendError(copied.displayName(), Tr::tr("inzwischen geändert"));
     m_source->removeFile(copied.path);
 }

@@ -52,6 +52,7 @@ private:
 
     bool liesInSource(const QByteArray& folder, bool atAnyDepth);
     void requireSource(const FileEntry& item, bool followLink) const;
+    bool noteForRemoval(const FileEntry& item, const FileEntry& content, const TargetFile& target, quint64 written);
     void removeCopiedSources();
     void removeIfUnchanged(const FileEntry& copied);
 

@@ -81,8 +81,11 @@ public:
 
     Pending<void> startWrite(const QByteArray& data, quint64 offset) override
     {
+        // Writes of a whole MiB make the page cache allocate large blocks, five times slower in a virtual machine.
+        constexpr qsizetype largestWrite = 128 << 10;
         for (QByteArrayView rest = data; !rest.isEmpty();) {
-            const ssize_t put = TEMP_FAILURE_RETRY(::pwrite(m_fd.get(), rest.data(), rest.size(), off_t(offset)));
+            const qsizetype count = std::min(rest.size(), largestWrite);
+            const ssize_t put = TEMP_FAILURE_RETRY(::pwrite(m_fd.get(), rest.data(), count, off_t(offset)));
             if (const int code = put < 0 ? errno : EIO; put <= 0)
                 throw systemError(code, Tr::tr("Schreiben"));
             rest = rest.sliced(put);

@@ -62,6 +62,13 @@ TEST_F(OddServer, ShortReadsDoNotCutAFile)
     EXPECT_TRUE(box.tree() == (Tree{{"s", "/"}, {"d/f", tree.at("s/f")}}));
 }
 
+TEST_F(OddServer, AMoveKeepsASourceThatEndedTooSoon)
+{
+    on(SFTPPacket::read, [&](Request& request) { server.replyStatus(request, 1); });
+    EXPECT_EQ(download()({"s/f"}, "d").errors.size(), 1);
+    EXPECT_TRUE(box.tree()["s/f"] == tree.at("s/f"));
+}
+
 TEST_F(OddServer, SixteenChunksAreInFlightAndSilenceEndsInATimeout)
 {
     int unanswered = 0;

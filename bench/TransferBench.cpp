@@ -1,0 +1,151 @@
+#include "QuillmoorSSH/files/FileTransfer.h"
+#include "QuillmoorSSH/files/LocalFileBackend.h"
+#include "QuillmoorSSH/files/SFTPFileBackend.h"
+#include "bench/Bench.h"
+#include "bench/DelayingRelay.h"
+#include "tests/QuillmoorSSH/connection/Connecting.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace qm::bench {
+namespace {
+
+using namespace test;
+
+constexpr qint64 mebibyte = 1 << 20;
+
+enum class Direction { upload, download };
+
+void run(const QString& program, const QStringList& arguments)
+{
+    if (QProcess::execute(program, arguments) != 0)
+        throw Error(program + " failed");
+}
+
+/// A file and a folder to copy it to. They lie beside the program, since the rig's own folders are in memory.
+class Payload {
+public:
+    /// With a stride above 1, only every so-many-th MiB is filled and the rest is holes.
+    explicit Payload(qint64 mebibytes, qint64 stride = 1) : m_mebibytes(mebibytes)
+    {
+        QDir(m_folder.path()).mkdir("to");
+        QFile file(source());
+        file.open(QIODevice::WriteOnly);
+        std::vector<quint32> block(mebibyte / sizeof(quint32));
+        QRandomGenerator random;
+        for (qint64 index = mebibytes - 1; index >= 0; index -= stride) {
+            random.generate(block.begin(), block.end());
+            file.seek(index * mebibyte);
+            if (file.write(reinterpret_cast<const char*>(block.data()), mebibyte) != mebibyte)
+                throw Error(file.errorString());
+        }
+    }
+
+    QString source() const { return m_folder.filePath("payload"); }
+    QString directory() const { return m_folder.filePath("to"); }
+
+    /// The MiB per second of a copy, which is then checked and removed.
+    double rateOf(const std::function<void()>& copy) const
+    {
+        const double seconds = secondsOf(copy);
+        run("cmp", {source(), directory() + "/payload"});
+        QFile::remove(directory() + "/payload");
+        return double(m_mebibytes) / seconds;
+    }
+
+private:
+    const QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + "/transfer"};
+    const qint64 m_mebibytes;
+};
+
+void transfer(const Payload& payload, std::shared_ptr<FileBackend> from, std::shared_ptr<FileBackend> to)
+{
+    const FileEntry item = from->statTarget(QFile::encodeName(payload.source()));
+    const TransferResult result = FileTransfer(from, to, false).run({item}, QFile::encodeName(payload.directory()));
+    if (!result.errors.isEmpty())
+        throw Error(result.errors.join('\n'));
+}
+
+// Both this and the peer are timed with their login.
+void ours(const Payload& payload, const Rig::Server& server, Direction direction)
+{
+    const auto local = std::make_shared<LocalFileBackend>();
+    const auto remote = await(SFTPFileBackend::open(connectTo(server), "", "server", 60));
+    direction == Direction::upload ? transfer(payload, local, remote) : transfer(payload, remote, local);
+}
+
+void peer(const Payload& payload, const Rig::Server& server, Direction direction)
+{
+    const QStringList arguments{"-q",
+                                "-B32768",
+                                "-R16",
+                                "-b-",
+                                "-oKexAlgorithms=curve25519-sha256",
+                                "-P" + QString::number(server.port),
+                                server.user + '@' + server.address};
+    const QString command =
+        QString("%1 '%2' '%3'\n")
+            .arg(direction == Direction::upload ? "put" : "get", payload.source(), payload.directory());
+    if (const ToolResult result = runTool("sftp", openSSHOptions() + arguments, command.toUtf8()); result.status != 0)
+        throw Error("sftp failed: " + result.err);
+}
+
+void compareWithSftp(const QString& route, const Rig::Server& server, qint64 mebibytes)
+{
+    const Payload payload(mebibytes);
+    for (const Direction direction : {Direction::upload, Direction::download}) {
+        const auto rate = [&](auto copy) {
+            return [&, copy] { return payload.rateOf([&] { copy(payload, server, direction); }); };
+        };
+        report({(direction == Direction::upload ? "upload, " : "download, ") + route, "MiB/s", "sftp",
+                medians(3, rate(ours), rate(peer)), atLeast(0.9)});
+    }
+}
+
+/// The most memory, in MiB, that the process holds during the work.
+double peakMemoryOf(const std::function<void()>& work)
+{
+    QFile reset("/proc/self/clear_refs");
+    if (!reset.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || reset.write("5") != 1)
+        throw Error(reset.errorString());
+    work();
+    const QByteArray status = readRegularFile("/proc/self/status");
+    return std::atof(status.constData() + status.indexOf("VmHWM:") + qstrlen("VmHWM:")) / 1024;
+}
+
+const Benchmark loopback("sftp", [] { compareWithSftp("loopback", Rig::keyHost(), 512); });
+
+const Benchmark distant("sftp-distant", [] {
+    Rig::Server server = Rig::keyHost();
+    const DelayingRelay relay(server.port, 40ms);
+    server.port = relay.port();
+    compareWithSftp("40 ms round trip", server, 64);
+});
+
+const Benchmark localCopy("local-copy", [] {
+    const Payload payload(1024);
+    const auto local = std::make_shared<LocalFileBackend>();
+    const auto byUs = [&] { return payload.rateOf([&] { transfer(payload, local, local); }); };
+    const auto byCp = [&] {
+        return payload.rateOf([&] { run("cp", {"--reflink=never", payload.source(), payload.directory()}); });
+    };
+    report({"local copy", "MiB/s", "cp", medians(5, byUs, byCp), atLeast(0.8)});
+});
+
+const Benchmark hugeFile("sftp-huge-file", [] {
+    const auto peakFor = [](qint64 mebibytes) {
+        const Payload payload(mebibytes, 7);
+        return peakMemoryOf([&] {
+            for (const Direction direction : {Direction::upload, Direction::download})
+                payload.rateOf([&] { ours(payload, Rig::keyHost(), direction); });
+        });
+    };
+    const double small = peakFor(64);
+    report({"memory, 4.1 GiB up and down", "MiB", "64 MiB", {peakFor(4200), small}, atMost(1.1)});
+});
+
+} // namespace
+} // namespace qm::bench
