@@ -24,6 +24,8 @@ Sandbox::~Sandbox()
         if (!entry.is_symlink())
             fs::permissions(entry, fs::perms::owner_all);
     }
+    // Qt cannot remove names that are not UTF-8.
+    fs::remove_all((*this / "").constData());
 }
 
 void Sandbox::add(const Tree& tree) const
