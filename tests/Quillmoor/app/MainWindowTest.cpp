@@ -12,12 +12,25 @@
 #include <QDir>
 #include <QTest>
 
+#include <sys/wait.h>
+
 namespace qm::test {
 
 namespace {
 
 struct MainWindow : testing::Test {
     void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowActive(&window)); }
+
+    /// No shell outlives its window.
+    void TearDown() override
+    {
+        for (RootView* open : app.mainWindows())
+            open->close();
+        siginfo_t child;
+        EXPECT_TRUE(eventually([&] { return ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) != 0; }));
+        // The tasks that waited for them end a few turns later; before that they would count as leaks.
+        spin(200ms);
+    }
 
     /// Through the window system's entrance, as real keys come.
     static void press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
