@@ -278,6 +278,18 @@ bool KeyStore::copyItem(const QString& service, const QUuid& source, const QUuid
     return exists(service, to);
 }
 
+QSet<QString> KeyStore::accounts(const QString& service)
+{
+    const std::lock_guard lock(writing);
+    QList<Keyring::Item> items = findItems(currentItems(service, std::nullopt));
+    if (takesOverLoginItems())
+        items += findItems(loginItems(service));
+    QSet<QString> accounts;
+    for (const Keyring::Item& item : std::as_const(items))
+        accounts.insert(item.attributes.value("account"));
+    return accounts;
+}
+
 bool KeyStore::moveItem(const QString& service, const QUuid& source, const QUuid& target)
 {
     const std::lock_guard lock(writing);

@@ -3,6 +3,7 @@
 #include "QuillmoorPlatform/base/Error.h"
 #include "QuillmoorPlatform/base/Secret.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -66,6 +67,8 @@ public:
     /// Without a choice, synchronizable and local items both count.
     static bool exists(const QString& service, const QString& account, std::optional<bool> synchronizable = {});
     static std::optional<QString> label(const QString& service, const QString& account);
+    /// Every account for which read() would find an item, without a request for each.
+    static QSet<QString> accounts(const QString& service);
 
     /// Gives the target a copy of the source's item, unless it has its own. Returns whether it has one now.
     static bool copyItem(const QString& service, const QUuid& source, const QUuid& target);

@@ -43,6 +43,21 @@ VaultPayload withoutSecrets(const VaultContents& kinds, const ModelContext& cont
     return payload;
 }
 
+/// The records that certainly have no secret: none, when the keyring cannot tell.
+template <typename T>
+QSet<QUuid> lackingSecret(const QList<T>& records, const QString& service, KeyringBatch& keyring)
+{
+    QSet<QString> accounts;
+    if (records.isEmpty() || keyring.failureOf([&] { accounts = KeyStore::accounts(service); }))
+        return {};
+    QSet<QUuid> ids;
+    for (const T& record : records) {
+        if (!accounts.contains(uuidString(record.id)))
+            ids.insert(record.id);
+    }
+    return ids;
+}
+
 Export withSecrets(VaultPayload payload, const QList<Host>& hosts)
 {
     KeyringBatch keyring;
@@ -54,7 +69,10 @@ Export withSecrets(VaultPayload payload, const QList<Host>& hosts)
         }
     }
     if (payload.contents.contains(VaultContent::passwords)) {
+        const QSet<QUuid> withoutPassword = lackingSecret(hosts, KeyStore::passwordService, keyring);
         for (const Host& host : hosts) {
+            if (withoutPassword.contains(host.id))
+                continue;
             std::optional<Secret> password;
             if (keyring.failureOf([&] { password = KeyStore::loadPassword(host.id); }))
                 skipped.append(host.displayName());
@@ -63,20 +81,6 @@ Export withSecrets(VaultPayload payload, const QList<Host>& hosts)
         }
     }
     return {std::move(payload), skipped};
-}
-
-/// The records that certainly have no secret: one that the keyring cannot answer for is not among them.
-template <typename T>
-QSet<QUuid> lackingSecret(const QList<T>& records, const QString& service, KeyringBatch& keyring)
-{
-    QSet<QUuid> ids;
-    for (const T& record : records) {
-        keyring.failureOf([&] {
-            if (!KeyStore::exists(service, uuidString(record.id)))
-                ids.insert(record.id);
-        });
-    }
-    return ids;
 }
 
 } // namespace
