@@ -9,6 +9,12 @@ namespace qm {
 
 namespace {
 
+/// Not loginRefused: the password was never tried, and a stored one must not be thrown away.
+ConnectFailure passwordsNotTaken()
+{
+    return ConnectFailure::other(Tr::tr("Der Server erlaubt keine Anmeldung mit Passwort."));
+}
+
 /// Each kind of credential gives one of libssh's SSH_AUTH_ answers.
 struct Login {
     Transport& transport;
@@ -16,8 +22,42 @@ struct Login {
 
     int operator()(const Secret& password) const
     {
+        // The server names its methods when it refuses to let us in without any.
+        const int answer = attempt([&] { return ssh_userauth_none(transport.session(), nullptr); });
+        if (answer == SSH_AUTH_SUCCESS || answer == SSH_AUTH_ERROR)
+            return answer;
+
         const Secret text = password.terminated();
-        return attempt([&] { return ssh_userauth_password(transport.session(), nullptr, text.data()); });
+        const int methods = ssh_userauth_list(transport.session(), nullptr);
+        if (methods & SSH_AUTH_METHOD_PASSWORD)
+            return attempt([&] { return ssh_userauth_password(transport.session(), nullptr, text.data()); });
+        if (methods & SSH_AUTH_METHOD_INTERACTIVE)
+            return answerPrompt(text.data());
+        throw passwordsNotTaken();
+    }
+
+    /// Keyboard-interactive: the password answers a first question that stands alone and is hidden, and no other.
+    int answerPrompt(const char* password) const
+    {
+        const ssh_session session = transport.session();
+        bool answered = false;
+        while (true) {
+            const int answer = attempt([&] { return ssh_userauth_kbdint(session, nullptr, nullptr); });
+            if (answer == SSH_AUTH_DENIED && !answered)
+                throw passwordsNotTaken();
+            if (answer != SSH_AUTH_INFO)
+                return answer;
+            const int prompts = ssh_userauth_kbdint_getnprompts(session);
+            if (prompts == 0)
+                continue;
+
+            char echoed = true;
+            ssh_userauth_kbdint_getprompt(session, 0, &echoed);
+            if (prompts > 1 || echoed || std::exchange(answered, true))
+                return SSH_AUTH_PARTIAL;
+            if (ssh_userauth_kbdint_setanswer(session, 0, password) < 0)
+                return SSH_AUTH_ERROR;
+        }
     }
 
     int operator()(const PrivateKeyMaterial& material) const
@@ -59,7 +99,7 @@ void logIn(Transport& transport, const SSHAuth& auth, const ConnectDeadline& dea
     const ConnectFailure failure = transport.failure();
     if (answer == SSH_AUTH_ERROR || failure.kind() == ConnectFailure::Kind::noCommonAlgorithms)
         throw failure;
-    // Not loginRefused: the credential was right, and a stored password must not be thrown away.
+    // Not loginRefused: the credential may be right, and a stored password must not be thrown away.
     if (answer == SSH_AUTH_PARTIAL)
         throw ConnectFailure::other(Tr::tr("Der Server verlangt einen weiteren Anmeldeschritt."));
     throw ConnectFailure::loginRefused();

@@ -99,6 +99,27 @@ TEST(SSHConnector, TellsARefusedLoginFromOneThatWantsMore)
 
     const TestServer twoSteps({"AuthenticationMethods password,publickey"});
     EXPECT_EQ(failureOf(optionsFor(twoSteps.as("pwuser"))), Kind::other);
+    EXPECT_EQ(failureOf(withAuth(Rig::keyHost(), SSHAuth::password(Secret("egal")))), Kind::other);
+}
+
+TEST(SSHConnector, AnswersOnePasswordPromptOfAServerThatOnlyAsks)
+{
+    const TestServer server({"UsePAM yes", "KbdInteractiveAuthentication yes", "PasswordAuthentication no"});
+    const auto usePam = [](const QByteArray& authentication) {
+        writeFile(Rig::path("pam/sshd"),
+                  authentication + "account required pam_permit.so\nsession required pam_permit.so\n");
+    };
+    const QByteArray password = "auth required pam_unix.so nodelay\n";
+    const ConnectOptions options = optionsFor(server.as("pwuser"));
+
+    usePam("auth optional pam_echo.so Willkommen\n" + password);
+    EXPECT_TRUE(works(options)) << server.log().data();
+    EXPECT_EQ(failureOf(withAuth(server.as("pwuser"), SSHAuth::password(Secret("falsch")))), Kind::loginRefused);
+
+    usePam(password + "auth required pam_stress.so\n");
+    EXPECT_EQ(errorTextOf([&] { connectWith(options); }), "Der Server verlangt einen weiteren Anmeldeschritt.");
+    usePam("auth required pam_deny.so\n");
+    EXPECT_EQ(errorTextOf([&] { connectWith(options); }), "Der Server erlaubt keine Anmeldung mit Passwort.");
 }
 
 TEST(SSHConnector, ADeviceKeyThatFailsOrHangsEndsTheConnect)
