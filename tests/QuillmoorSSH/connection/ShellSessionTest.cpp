@@ -168,6 +168,26 @@ TEST(ShellSession, ASlowConsumerHoldsTheServerBack)
     EXPECT_LT(shell.output.size(), 2'000'000);
 }
 
+TEST(ShellSession, TimersGetTheirTurnDuringAFlood)
+{
+    ShellSession session(connectTo(Rig::keyHost()).client);
+    int slices = 0;
+    int slicesSinceTick = 0;
+    int longestRun = 0;
+    QTimer timer;
+    timer.callOnTimeout([&] { slicesSinceTick = 0; });
+    timer.start(1ms);
+    const auto consumeSlowly = [&](const QByteArray&) {
+        std::this_thread::sleep_for(5ms);
+        longestRun = std::max(longestRun, ++slicesSinceTick);
+        if (++slices == 100)
+            session.close();
+    };
+    session.start(80, 24, "cat /dev/zero", consumeSlowly, [](const auto&) {});
+    ASSERT_TRUE(eventually([&] { return slices == 100; }));
+    EXPECT_LE(longestRun, 3);
+}
+
 TEST(ShellSession, KeepsReadingDuringAPasteThatIsLargerThanEveryBuffer)
 {
     Shell shell;
