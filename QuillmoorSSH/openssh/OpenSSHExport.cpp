@@ -109,7 +109,7 @@ QString hostBlock(const HostEntry& host, const QString& alias, const UsedKey* ke
         lines << "HostName " + argument(withoutTokens(host.address));
     if (!singleLine(host.user).isEmpty())
         lines << "User " + argument(host.user);
-    lines << "Port " + QString::number(std::clamp<qint64>(host.port, 1, 65535));
+    lines << "Port " + QString::number(host.port);
     lines << authenticationLines(host, key);
     if (const std::optional<QString> startLine = StartupLine::make(host.tmux, host.startCommand))
         lines << "RequestTTY yes"
@@ -121,6 +121,10 @@ QString hostBlock(const HostEntry& host, const QString& alias, const UsedKey* ke
     }
 
     const QString heading = host.group ? "# " + singleLine(Tr::tr("Gruppe: %1").arg(*host.group)) + '\n' : QString();
+    // Over one bad port ssh would refuse the whole file, and with it the user's own that includes it.
+    if (host.port < 1 || host.port > 65535)
+        return '\n' + heading + "# " + Tr::tr("Ungültiger Port: %1.").arg(host.port) + "\n# " + lines.join("\n#     ") +
+               '\n';
     return '\n' + heading + lines.join("\n    ") + '\n';
 }
 

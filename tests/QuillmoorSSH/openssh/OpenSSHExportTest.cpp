@@ -77,15 +77,23 @@ TEST_F(OpenSSHExportTest, StoredTextAddsNoDirective)
 {
     const QString attack = "x\"\\\r\nProxyCommand evil\n#'";
     const KeyEntry key = newKey(attack);
-    build({{"a", attack, 99'999, attack, attack, key.id, "key", false, attack},
-           {"* !a\nProxyCommand evil", "b"},
-           {"", ""}},
+    build({{"a", attack, 22, attack, attack, key.id, "key", false, attack}, {"* !a\nProxyCommand evil", "b"}, {"", ""}},
           {key}, "", attack);
 
     const auto values = resolved("a");
     EXPECT_FALSE(values.contains("proxycommand"));
     EXPECT_THAT(values["user"], ElementsAre("x\"\\  ProxyCommand evil #'"));
     EXPECT_THAT(resolved("unrelated")["hostname"], ElementsAre("unrelated"));
+}
+
+TEST_F(OpenSSHExportTest, AHostWithAnInvalidPortLeadsNowhereAndSpoilsNoOther)
+{
+    const auto result = build({{"good", "good.lan", 2222}, {"bad", "bad.lan", 99'999, "anna"}});
+
+    EXPECT_THAT(result.files["config"].toStdString(), HasSubstr("# Ungültiger Port: 99999.\n# Host bad\n"));
+    EXPECT_THAT(resolved("bad")["hostname"], ElementsAre("bad"));
+    EXPECT_THAT(resolved("good")["port"], ElementsAre("2222"));
+    EXPECT_NE(resolved("good")["user"], QStringList{"anna"});
 }
 
 TEST_F(OpenSSHExportTest, TheStartCommandReachesTheShellUnchanged)
