@@ -20,9 +20,6 @@ namespace {
 constexpr const char* tctiVariable = "TPM2TOOLS_TCTI";
 constexpr const char* kernelDevice = "/dev/tpmrm0";
 
-// tss2 logs every failure to standard error unless told otherwise. Set before main(), while there is only one thread.
-[[maybe_unused]] const int quietLogging = setenv("TSS2_LOG", "all+none", 0);
-
 struct EsysFree {
     void operator()(void* memory) const { Esys_Free(memory); }
 };

@@ -71,9 +71,7 @@ TEST(Tpm, TellsABrokenKeyFromAnUnreachableTpm)
 
     for (const char* tcti : {"swtpm:path=/nonexistent", ":port=2321"}) {
         const ScopedVariable elsewhere("TPM2TOOLS_TCTI", tcti);
-        testing::internal::CaptureStderr();
         EXPECT_EQ(loadFailure(key), TpmError::Kind::Failed);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }
 
