@@ -1,6 +1,7 @@
 #include "Quillmoor/app/QuillmoorApp.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
+#include "Quillmoor/selftest/Run.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
@@ -32,7 +33,7 @@ bool hasDisplay()
     return !needsServer || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int runWindows(const QString& storeFolder)
+int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTest)
 {
     const auto instance = SingleInstance::claim(storeFolder);
     if (!instance)
@@ -44,6 +45,8 @@ int runWindows(const QString& storeFolder)
 
     QuillmoorApp app(AppStore::makeContainer(storeFolder));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
+    if (selfTest)
+        return selfTest->exec(app);
     app.openMainWindow();
     return QApplication::exec();
 }
@@ -61,6 +64,9 @@ try {
         AppStore::makeContainer(storeFolder);
         runImportDryRunIfRequested();
     }
+    std::optional<selftest::Run> selfTest;
+    if (const auto config = selftest::loadConfig(arguments))
+        selfTest.emplace(*config);
     if (!hasDisplay())
         throw Error(
             Tr::tr("Quillmoor braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."));
@@ -69,7 +75,10 @@ try {
     QApplication::setDesktopFileName("quillmoor");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, isSelfTest);
     const QApplication application(argc, argv);
-    endProcess(runWindows(storeFolder));
+    endProcess(runWindows(storeFolder, selfTest));
+} catch (const selftest::ConfigError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    endProcess(2);
 } catch (const Error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     endProcess(EXIT_FAILURE);

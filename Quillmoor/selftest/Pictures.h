@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+
+class QWidget;
+
+namespace qm::selftest {
+
+/// The window as it paints itself, with its alpha channel, and with the menu that is open over it.
+QImage pictureOf(QWidget& window);
+
+/// The rendered pixel at a point of the window; invalid outside it.
+QColor pixelAt(QWidget& window, QPoint point);
+
+/// The alpha of the rendered window `dx` right of the control's left edge, halfway down it; -1 without such a pixel.
+double alpha(const QString& identifier, int dx);
+
+} // namespace qm::selftest
