@@ -23,5 +23,6 @@
 <message><source>Shell auf diesem Mac</source><translation>Shell auf diesem Rechner</translation></message>
 <message><source>Der Geräteschlüssel (Secure Enclave) ist nie dabei.</source><translation>Der Geräteschlüssel (TPM) ist nie dabei.</translation></message>
 <message><source>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein Gerät ohne iCloud. Beim Import wird zusammengeführt, nichts gelöscht.</source><translation>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein anderes Gerät. Beim Import wird zusammengeführt, nichts gelöscht.</translation></message>
+<message><source>⌘+ und ⌘− ändern die Größe pro Host und haben Vorrang vor diesem Wert, ⌘0 setzt zurück.</source><translation>{FontLarger} und {FontSmaller} ändern die Größe pro Host und haben Vorrang vor diesem Wert, {FontReset} setzt zurück.</translation></message>
 </context>
 </TS>

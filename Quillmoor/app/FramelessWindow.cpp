@@ -20,7 +20,8 @@ namespace {
 
 void toggleMaximized(QWidget* window)
 {
-    window->setWindowState(window->windowState() ^ Qt::WindowMaximized);
+    if (window->minimumSize() != window->maximumSize())
+        window->setWindowState(window->windowState() ^ Qt::WindowMaximized);
 }
 
 bool isTitleBarPress(const QMouseEvent& event)
@@ -46,8 +47,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        fillRounded(painter, rect().adjusted(4, 4, -4, -4), 6, isDown() ? m_color.darker(130) : m_color);
-        if (parentWidget()->underMouse())
+        const QColor color = isEnabled() ? m_color : Palette::border;
+        fillRounded(painter, rect().adjusted(4, 4, -4, -4), 6, isDown() ? color.darker(130) : color);
+        if (isEnabled() && parentWidget()->underMouse())
             paintSymbol(painter, rect(), m_symbol, 8, Palette::bar);
     }
 
@@ -133,6 +135,18 @@ void FramelessWindow::setOpaque(bool isOpaque)
 {
     m_isOpaque = isOpaque;
     update();
+}
+
+void FramelessWindow::freezeSize()
+{
+    setFixedSize(size());
+    m_edges->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_buttons->findChild<QWidget*>("window.zoom")->setEnabled(false);
+}
+
+QWidget* FramelessWindow::content() const
+{
+    return layout()->itemAt(0)->widget();
 }
 
 void FramelessWindow::setContent(QWidget* content)

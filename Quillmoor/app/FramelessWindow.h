@@ -21,6 +21,10 @@ public:
 
     bool isOpaque() const { return m_isOpaque; }
     void setOpaque(bool isOpaque);
+    /// Keeps the size that the window has now.
+    void freezeSize();
+    /// Everything but the three buttons and the edges.
+    QWidget* content() const;
 
 protected:
     /// Fills the window, below the buttons and the edges.

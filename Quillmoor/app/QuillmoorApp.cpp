@@ -1,9 +1,12 @@
 #include "Quillmoor/app/QuillmoorApp.h"
 
+#include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/app/RootView.h"
+#include "Quillmoor/settings/SettingsView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/terminal/TerminalCommands.h"
 #include "Quillmoor/ui/Alerts.h"
+#include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Sheet.h"
 #include "QuillmoorPlatform/Preferences.h"
@@ -30,6 +33,7 @@ QAction* makeCommand(QObject* owner, const QString& title, Shortcut shortcut, st
 QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
     : m_container(std::move(container)),
       m_newWindow(makeCommand(this, Tr::tr("Neues Fenster"), Shortcut::NewWindow, [this] { openMainWindow(); })),
+      m_settings(makeCommand(this, Tr::tr("Einstellungen …"), Shortcut::Settings, [this] { openSettings(); })),
       m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
 {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
@@ -44,6 +48,7 @@ QuillmoorApp::~QuillmoorApp()
 {
     for (const auto& window : std::as_const(m_windows))
         delete window;
+    delete m_settingsWindow;
 }
 
 RootView& QuillmoorApp::openMainWindow()
@@ -75,6 +80,24 @@ void QuillmoorApp::comeForward()
         bringForward(windows.contains(m_lastUsedWindow) ? m_lastUsedWindow.data() : windows.last());
 }
 
+void QuillmoorApp::openSettings()
+{
+    if (!m_settingsWindow || m_settingsWindow->isHidden()) {
+        auto* view = new SettingsView(m_container->mainContext());
+        m_settingsWindow = makePageWindow("settings", view->windowTitle(), view, {680, 760});
+        m_settingsWindow->freezeSize();
+    }
+    bringForward(m_settingsWindow);
+}
+
+PageWindow* QuillmoorApp::makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size)
+{
+    auto* window = identify(new PageWindow(title, page, size), identifier);
+    // It may outlast the main windows, through whose menus these keys work otherwise.
+    window->addActions({m_newWindow, m_settings, m_quit});
+    return window;
+}
+
 void QuillmoorApp::fillMenu(RootView& window)
 {
     Menu& menu = window.menu();
@@ -82,6 +105,8 @@ void QuillmoorApp::fillMenu(RootView& window)
     menu.addSeparator();
     TerminalCommands::addFontItems(*menu.addSubmenu(Tr::tr("Darstellung")), window.sessions());
     TerminalCommands::addSessionItems(*menu.addSubmenu(Tr::tr("Sitzung")), window.sessions());
+    menu.addSeparator();
+    menu.addAction(m_settings);
     menu.addSeparator();
     menu.addAction(m_quit);
 }

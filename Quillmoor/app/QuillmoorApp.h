@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -10,6 +11,7 @@ class QAction;
 namespace qm {
 
 class ModelContainer;
+class PageWindow;
 class RootView;
 class Sheet;
 
@@ -28,7 +30,11 @@ public:
     /// Brings the main window that was used last to the front, or opens one when there is none.
     void comeForward();
 
+    /// Opens the window, or brings it to the front when it is open.
+    void openSettings();
+
 private:
+    PageWindow* makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size);
     void fillMenu(RootView& window);
     void reportUnsavedPreference(const QString& reason);
 
@@ -36,7 +42,9 @@ private:
     QList<QPointer<RootView>> m_windows;
     QPointer<RootView> m_lastUsedWindow;
     QPointer<Sheet> m_preferenceAlert;
+    QPointer<PageWindow> m_settingsWindow;
     QAction* m_newWindow;
+    QAction* m_settings;
     QAction* m_quit;
 };
 

@@ -104,6 +104,11 @@ void TerminalSession::wireTerminal()
     });
 }
 
+int TerminalSession::reconnectLimit()
+{
+    return int(reconnectDelays.size());
+}
+
 void TerminalSession::wireConnector()
 {
     connect(&m_connector, &HostConnector::established, this, &TerminalSession::startShell);
@@ -295,12 +300,12 @@ void TerminalSession::shellEnded()
 
 void TerminalSession::connectionLost(const QString& reason)
 {
-    if (!settings::autoReconnect.get() || m_reconnectIndex == std::ssize(reconnectDelays))
+    if (!settings::autoReconnect.get() || m_reconnectIndex == reconnectLimit())
         return giveUp(reason);
     dropConnection();
     const auto wait = reconnectDelays[m_reconnectIndex++];
     const QString next =
-        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectDelays.size()).arg(wait.count());
+        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectLimit()).arg(wait.count());
     m_reconnectDelay.start(wait);
     writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
     setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));

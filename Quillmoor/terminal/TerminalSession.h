@@ -42,6 +42,8 @@ public:
     const std::optional<QString>& passwordHint() const { return m_passwordHint; }
     /// True from a lost connection until it is back or the tries have ended.
     bool autoReconnecting() const { return m_reconnectIndex > 0; }
+    /// How often a lost connection is tried again.
+    static int reconnectLimit();
 
     using QObject::connect;
     /// Acts when the session is idle, closed or waiting for a password, and returns at once.
