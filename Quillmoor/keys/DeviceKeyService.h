@@ -9,7 +9,7 @@
 
 namespace qm {
 
-struct DeviceKey;
+class DeviceKey;
 
 /// The owner of this machine's own SSH key, which is made inside the TPM and never leaves it. The keyring holds only
 /// the wrapped key, which is useless anywhere else.
