@@ -46,6 +46,22 @@ QCoro::Task<> performSequence(SelfTest& test)
     if (isShortenedBy(test, "/tmp/qm-selftest-nur-vault"))
         co_return;
     co_await perform(test, checkInheritance);
+    co_await perform(test, runHomeSteps);
+    co_await perform(test, runLocalTerminalSteps);
+    co_await perform(test, openKeyHostTab);
+    if (!test.keyHostTabID)
+        co_return;
+    co_await perform(test, runSSHTerminalSteps);
+    co_await perform(test, runFontSteps);
+    co_await perform(test, runSecondTabSteps);
+    co_await perform(test, runPlainShellSteps);
+    co_await perform(test, runHostKeyLockSteps);
+    co_await perform(test, runPasswordSteps);
+    co_await perform(test, runUnreachableSteps);
+    co_await perform(test, runHostListSteps);
+    co_await perform(test, runSyncTests);
+    co_await perform(test, runTabMenuSteps);
+    co_await perform(test, closeKeyHostTab);
 }
 
 QCoro::Task<> closeEveryTab(SelfTest& test)

@@ -192,6 +192,14 @@ QCoro::Task<bool> SelfTest::typeInto(QString identifier, QString text)
     return typeWhile(hasFocus, std::move(text));
 }
 
+QCoro::Task<bool> SelfTest::escapeFromSheet()
+{
+    if (!sheet())
+        co_return false;
+    co_await press(Qt::Key_Escape);
+    co_return co_await waitUntil([&] { return !sheet(); });
+}
+
 QCoro::Task<bool> SelfTest::chooseMenuItem(int position)
 {
     const bool isOpen = co_await waitUntil([] { return QApplication::activePopupWidget() != nullptr; });

@@ -69,6 +69,8 @@ public:
     QCoro::Task<bool> type(QString text);
     /// Types only while that control has the focus.
     QCoro::Task<bool> typeInto(QString identifier, QString text);
+    /// Presses Escape in the sheet; true when one was open and is gone.
+    QCoro::Task<bool> escapeFromSheet();
     /// Waits for a menu, goes down so many items and presses Return.
     QCoro::Task<bool> chooseMenuItem(int position);
     /// Brings the window to the front; false when it does not get the focus.
@@ -81,6 +83,8 @@ public:
 
     /// The key that the import check has imported; the test hosts log in with it.
     std::optional<QUuid> testKeyID;
+    /// The first tab to "Key-Host", which several groups of steps work in.
+    std::optional<QUuid> keyHostTabID;
     /// The ids under which the run has stored something in the keyring. It is removed at the end.
     QList<QUuid> createdKeychainKeys;
     QList<QUuid> createdPasswordHosts;

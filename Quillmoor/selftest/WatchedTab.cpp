@@ -59,6 +59,11 @@ WatchedTab openTab(SelfTest& test, const QString& hostName)
     return &test.manager().openTerminal(test.host(hostName));
 }
 
+WatchedTab keyHostTab(const SelfTest& test)
+{
+    return qobject_cast<TerminalSession*>(test.manager().tab(test.keyHostTabID));
+}
+
 QCoro::Task<WatchedTab> waitForSession(SelfTest& test, int number)
 {
     co_await waitUntil([&] { return test.manager().sessions().size() >= number; });
@@ -79,6 +84,16 @@ QCoro::Task<bool> connectTrusting(SelfTest& test, WatchedTab tab)
         co_await waitUntil([&] { return tab.is(State::connected); });
     }
     co_return tab.is(State::connected);
+}
+
+QCoro::Task<> waitForPrompt(WatchedTab tab)
+{
+    co_await waitUntil([&] {
+        if (!tab.is(State::connected))
+            return true;
+        const QString lastLine = tab->terminal().screenText().section('\n', -1);
+        return !lastLine.isEmpty() && !lastLine.startsWith("[quillmoor] ");
+    });
 }
 
 QCoro::Task<bool> closeTab(SelfTest& test, WatchedTab tab)

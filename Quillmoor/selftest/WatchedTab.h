@@ -51,6 +51,7 @@ private:
 
 /// Opens, selects and connects a tab to the host of that name.
 WatchedTab openTab(SelfTest& test, const QString& hostName);
+WatchedTab keyHostTab(const SelfTest& test);
 /// The terminal tab with that number, counted from 1, once there is one.
 QCoro::Task<WatchedTab> waitForSession(SelfTest& test, int number);
 
@@ -58,6 +59,8 @@ QCoro::Task<WatchedTab> waitForSession(SelfTest& test, int number);
 QCoro::Task<bool> expectState(SelfTest& test, QString name, WatchedTab tab, State state);
 /// Waits until the tab is connected, and trusts the server's key on the way if it asks.
 QCoro::Task<bool> connectTrusting(SelfTest& test, WatchedTab tab);
+/// Waits until the shell has written something. Some shells drop what is typed before that.
+QCoro::Task<> waitForPrompt(WatchedTab tab);
 
 /// Clicks the tab's close button; true once it is gone.
 QCoro::Task<bool> closeTab(SelfTest& test, WatchedTab tab);

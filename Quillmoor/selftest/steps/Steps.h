@@ -12,5 +12,25 @@ bool isTestKeyReadable(const SelfTest& test);
 /// "Key-Host" in "Test-Gruppe", "Passwort-Host" and "Toter-Host".
 QCoro::Task<> createTestRecords(SelfTest& test);
 QCoro::Task<> checkInheritance(SelfTest& test);
+QCoro::Task<> runHomeSteps(SelfTest& test);
+QCoro::Task<> runLocalTerminalSteps(SelfTest& test);
+/// Sets SelfTest::keyHostTabID. That tab stays open until closeKeyHostTab().
+QCoro::Task<> openKeyHostTab(SelfTest& test);
+QCoro::Task<> runSSHTerminalSteps(SelfTest& test);
+QCoro::Task<> runFontSteps(SelfTest& test);
+QCoro::Task<> runSecondTabSteps(SelfTest& test);
+/// Adds the host "Lokal", if the configuration has one.
+QCoro::Task<> runPlainShellSteps(SelfTest& test);
+/// Afterwards the key of "Key-Host" is no longer trusted.
+QCoro::Task<> runHostKeyLockSteps(SelfTest& test);
+QCoro::Task<> runPasswordSteps(SelfTest& test);
+QCoro::Task<> runUnreachableSteps(SelfTest& test);
+/// Leaves "Zulu" and "Alpha" in the test group.
+QCoro::Task<> runHostListSteps(SelfTest& test);
+QCoro::Task<> runSyncTests(SelfTest& test);
+/// The last of the sync tests. The record repeats the trusted key of "Key-Host", as an import.
+QCoro::Task<> checkDuplicateMerge(SelfTest& test, KnownHost knownHostCopy);
+QCoro::Task<> runTabMenuSteps(SelfTest& test);
+QCoro::Task<> closeKeyHostTab(SelfTest& test);
 
 } // namespace qm::selftest
