@@ -11,6 +11,14 @@
 <message><source>Secure-Enclave-Key konnte nicht angelegt werden: %1</source><translation>TPM-Key konnte nicht angelegt werden: %1</translation></message>
 <message><source>Dieses Gerät hat keine Secure Enclave (z. B. Simulator oder älterer Mac).</source><translation>Dieses Gerät hat kein TPM 2.0 (z. B. virtuelle Maschine oder älterer Rechner).</translation></message>
 <message><source>Auf diesem Gerät gibt es noch keinen Secure-Enclave-Key. Anlegen unter Keys → Geräteschlüssel.</source><translation>Auf diesem Gerät gibt es noch keinen TPM-Key. Anlegen unter Keys → Geräteschlüssel.</translation></message>
+<message><source>Dieser Mac</source><translation>Dieser Rechner</translation></message>
+<message><source>Neuer SFTP-Tab: links dieser Mac, rechts ein Host</source><translation>Neuer SFTP-Tab: links dieser Rechner, rechts ein Host</translation></message>
+<message><source>Finder</source><translation>Dateimanager</translation></message>
+<message><source>Im Finder zeigen</source><translation>Im Dateimanager zeigen</translation></message>
+<message><source>Ordner lassen sich nicht direkt in den Finder ziehen.</source><translation>Ordner lassen sich nicht direkt in den Dateimanager ziehen.</translation></message>
+<message><source>Aktualisieren (⌘R)</source><translation>Aktualisieren ({FilesRefresh})</translation></message>
+<message><source>Alles auswählen (⌘A)</source><translation>Alles auswählen ({FilesSelectAll})</translation></message>
+<message><source>Übergeordneter Ordner (⌫)</source><translation>Übergeordneter Ordner (Rücktaste)</translation></message>
 <message><source>Tab schließen (⇧⌘W)</source><translation>Tab schließen ({CloseTab})</translation></message>
 <message><source>Neu verbinden (⌘R)</source><translation>Neu verbinden ({Reconnect})</translation></message>
 <message><source>Für diesen Host haben verschiedene Geräte verschiedene Schlüssel bestätigt (über iCloud zusammengekommen). Einer davon kann von einem Angreifer stammen. Quillmoor verbindet nicht, bis das geklärt ist.</source><translation>Für diesen Host haben verschiedene Geräte verschiedene Schlüssel bestätigt (über den Cloud-Ordner zusammengekommen). Einer davon kann von einem Angreifer stammen. Quillmoor verbindet nicht, bis das geklärt ist.</translation></message>

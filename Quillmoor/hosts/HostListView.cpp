@@ -108,6 +108,7 @@ void HostListView::fillHostMenu(Menu& menu, const QUuid& id, const QString& addr
 {
     menu.addItem(Tr::tr("Verbinden"), [this, id] { openHost(id); });
     menu.addItem(Tr::tr("In neuem Tab verbinden"), [this, id] { openHost(id); });
+    menu.addItem(Tr::tr("SFTP öffnen"), [this, id] { openSFTP(id); });
     menu.addSeparator();
     menu.addItem(Tr::tr("Bearbeiten …"), [this, id] { editHost(id); });
     menu.addItem(Tr::tr("Duplizieren"), [this, id] { duplicateHost(this, m_context, id); });
@@ -136,6 +137,14 @@ void HostListView::fillSectionMenu(Menu& menu, const std::optional<QUuid>& group
 void HostListView::openHost(const QUuid& id)
 {
     alertOnError(this, [&] { m_sessions.openTerminal(stillThere<Host>(m_context, id)); });
+}
+
+void HostListView::openSFTP(const QUuid& id)
+{
+    alertOnError(this, [&] {
+        const Host host = stillThere<Host>(m_context, id);
+        m_sessions.openBrowser(&host);
+    });
 }
 
 void HostListView::newHost()

@@ -34,6 +34,7 @@ private:
     void fillSectionMenu(Menu& menu, const std::optional<QUuid>& groupID, const QList<QUuid>& hosts);
 
     void openHost(const QUuid& id);
+    void openSFTP(const QUuid& id);
     void newHost();
     void editHost(const QUuid& id);
     void editGroup(const QUuid& id);

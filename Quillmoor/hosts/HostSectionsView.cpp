@@ -2,42 +2,20 @@
 
 #include "Quillmoor/hosts/HostListDelegate.h"
 #include "Quillmoor/store/StoreDedupe.h"
-#include "Quillmoor/ui/Fonts.h"
-#include "Quillmoor/ui/Painting.h"
-#include "Quillmoor/ui/Palette.h"
+#include "Quillmoor/ui/DragPreview.h"
 #include "Quillmoor/ui/PlainText.h"
-#include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
 
 namespace qm {
 
 namespace {
-
-QPixmap dragPreview(const QString& name, double scale)
-{
-    constexpr int padding = 6;
-    constexpr int symbolSide = 16;
-    constexpr int textLeft = symbolSide + 2 * padding;
-    const int textWidth = std::min(QFontMetrics(uiFont()).horizontalAdvance(name) + 1, 320);
-    const QRect frame(0, 0, textLeft + textWidth + padding, symbolSide + 2 * padding);
-
-    QPixmap pixmap(frame.size() * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    fillRounded(painter, frame, 6, Palette::card);
-    paintSymbol(painter, QRect(padding, padding, symbolSide, symbolSide), "server.rack", 14, Palette::text);
-    paintLine(painter, frame.adjusted(textLeft, 0, -padding, 0), name, uiFont(), Palette::text);
-    return pixmap;
-}
 
 std::optional<QUuid> draggedHost(const QDropEvent& event)
 {
@@ -186,7 +164,7 @@ void HostSectionsView::startDrag(Qt::DropActions)
     payload->setText(uuidString(host->id));
     auto* drag = new QDrag(this);
     drag->setMimeData(payload);
-    drag->setPixmap(dragPreview(host->displayName(), devicePixelRatio()));
+    drag->setPixmap(dragPreview("server.rack", host->displayName(), devicePixelRatio()));
     drag->exec(Qt::MoveAction);
 }
 

@@ -53,7 +53,7 @@ std::function<void()> KeyMonitor::actionFor(const QWidget& receiver, const QKeyE
         return {};
     if (const std::optional<FontStep> step = fontStepOf(event))
         return [tab, step] { tab->stepFontSize(*step); };
-    return {};
+    return tab->actionForKey(event, receiver);
 }
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "Quillmoor/terminal/SessionManager.h"
 
+#include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "QuillmoorPlatform/power/WakeObserver.h"
@@ -31,6 +32,16 @@ QList<TerminalSession*> SessionManager::sessions() const
 TerminalSession* SessionManager::activeSession() const
 {
     return qobject_cast<TerminalSession*>(activeTab());
+}
+
+QList<FileBrowserSession*> SessionManager::browsers() const
+{
+    return tabsOfKind<FileBrowserSession>();
+}
+
+FileBrowserSession* SessionManager::activeBrowser() const
+{
+    return qobject_cast<FileBrowserSession*>(activeTab());
 }
 
 void SessionManager::setSelection(std::optional<QUuid> id)
@@ -84,6 +95,19 @@ TerminalSession& SessionManager::open(std::unique_ptr<TerminalSession> session)
     add(std::move(session));
     setSelection(opened.id());
     opened.connect();
+    return opened;
+}
+
+FileBrowserSession& SessionManager::openBrowser(const Host* host)
+{
+    auto browser = std::make_unique<FileBrowserSession>(m_context);
+    FileBrowserSession& opened = *browser;
+    if (host) {
+        opened.right().selectHost(*host);
+        opened.setActiveSide(PaneSide::right);
+    }
+    add(std::move(browser));
+    setSelection(opened.id());
     return opened;
 }
 

@@ -6,6 +6,7 @@
 
 namespace qm {
 
+class FileBrowserSession;
 class ModelContext;
 class TerminalSession;
 struct Host;
@@ -38,12 +39,14 @@ public:
         return found;
     }
     QList<TerminalSession*> sessions() const;
+    QList<FileBrowserSession*> browsers() const;
 
     const std::optional<QUuid>& selection() const { return m_selection; }
     /// An unknown id changes nothing.
     void setSelection(std::optional<QUuid> id);
     Tab* activeTab() const { return tab(m_selection); }
     TerminalSession* activeSession() const;
+    FileBrowserSession* activeBrowser() const;
     /// Selects the next or the previous tab, going round through the home tab.
     void cycle(bool forward);
     /// 0 is the home tab; a number beyond the last tab changes nothing.
@@ -54,6 +57,8 @@ public:
     /// These two add a session at the end, select it and connect it.
     TerminalSession& openTerminal(const Host& host);
     TerminalSession& openLocalTerminal();
+    /// Adds a file tab at the end and selects it. Its right pane connects to the host, if one is given.
+    FileBrowserSession& openBrowser(const Host* host = nullptr);
     /// Opens a copy right behind the tab and selects it.
     void duplicate(QUuid id);
 

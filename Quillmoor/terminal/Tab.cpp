@@ -6,7 +6,17 @@ namespace qm {
 
 Tab::~Tab()
 {
+    discardView();
+}
+
+void Tab::discardView()
+{
     delete m_view;
+}
+
+std::function<void()> Tab::actionForKey(const QKeyEvent&, const QWidget&)
+{
+    return {};
 }
 
 QWidget* Tab::view()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace qm {
@@ -47,6 +48,8 @@ public:
     virtual std::unique_ptr<Tab> duplicate() const = 0;
 
     virtual void stepFontSize(FontStep step) = 0;
+    /// What a key of the window does while this tab is selected; empty when it is to go on to the receiver.
+    virtual std::function<void()> actionForKey(const QKeyEvent& event, const QWidget& receiver);
 
 signals:
     void labelChanged();
@@ -55,6 +58,8 @@ signals:
 
 protected:
     virtual QWidget* makeView() = 0;
+    /// For the destructor of a tab whose view must not outlast its members.
+    void discardView();
 
 private:
     const QUuid m_id = QUuid::createUuid();

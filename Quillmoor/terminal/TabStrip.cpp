@@ -50,6 +50,12 @@ TabStrip::TabStrip(SessionManager& sessions, QWidget* parent)
       m_hosts(new TabButton(
           {.identifier = "tab.hosts", .title = Tr::tr("Hosts"), .symbol = "square.grid.2x2"},
           [&sessions] { sessions.setSelection(std::nullopt); }, nullptr, this)),
+      m_newBrowser(new TabButton(
+          {.identifier = "tab.sftp.new",
+           .title = Tr::tr("SFTP"),
+           .toolTip = Tr::tr("Neuer SFTP-Tab: links dieser Mac, rechts ein Host"),
+           .symbol = "folder"},
+          [&sessions] { sessions.openBrowser(); }, nullptr, this)),
       m_separator(new Divider(Qt::Vertical, withOpacity(Palette::white, 0.12))),
       m_overflow(identify(new IconButton("chevron.down", Tr::tr("Alle Tabs"), [this] { offerAllTabs(); }),
                           "tabstrip.overflow"))
@@ -115,6 +121,7 @@ void TabStrip::arrange()
     m_hosts->setSelected(!m_sessions.selection());
     int left = (window()->isFullScreen() ? fullScreenInset : windowButtonsWidth) + margin;
     left = place(m_hosts, left, m_hosts->sizeHint());
+    left = place(m_newBrowser, left, m_newBrowser->sizeHint());
     left = place(m_separator, left + spacing, {1, 16}) + spacing;
     if (!m_sessions.order().isEmpty())
         arrangeTabs(left, width() - handleWidth - left);

@@ -12,8 +12,8 @@ class SessionManager;
 class Tab;
 class TabButton;
 
-/// The bar across the top of a main window: room for the window's buttons, the Hosts tab, then the open tabs. It
-/// leaves mouse events on its empty area to the window.
+/// The bar across the top of a main window: room for the window's buttons, the Hosts tab, the button for a new file
+/// tab, then the open tabs. It leaves mouse events on its empty area to the window.
 ///
 /// Tabs that do not fit get narrower; when that is not enough, those around the selected one are shown, and a
 /// menu offers all.
@@ -40,6 +40,7 @@ private:
 
     SessionManager& m_sessions;
     TabButton* m_hosts;
+    TabButton* m_newBrowser;
     QWidget* m_separator;
     QAbstractButton* m_overflow;
     QHash<QUuid, TabButton*> m_buttons;

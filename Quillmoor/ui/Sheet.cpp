@@ -96,6 +96,16 @@ void Sheet::setPreferredHeight(int height)
         fit();
 }
 
+void Sheet::setEdgeToEdge(QLayout* content)
+{
+    QWidget* usualParts = boxed(layout());
+    usualParts->setParent(this);
+    usualParts->hide();
+    setLayout(content);
+    content->setContentsMargins(1, 1, 1, 1);
+    content->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
 void Sheet::setError(const QString& text)
 {
     m_error->label()->setText(text);

@@ -51,6 +51,9 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    /// Fills the sheet up to its edges with this, in place of all its usual parts.
+    void setEdgeToEdge(QLayout* content);
+
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -55,8 +55,9 @@ private:
 
 } // namespace
 
-FindBar::FindBar(QWidget* parent)
+FindBar::FindBar(QWidget* parent, Direction direction)
     : QWidget(parent),
+      m_direction(direction),
       m_field(new QLineEdit(this)),
       m_result(new QLabel(this)),
       m_matchCase(new SymbolButton("find.matchCase", Tr::tr("Groß- und Kleinschreibung beachten"), {}, this))
@@ -146,7 +147,9 @@ void FindBar::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: emit olderRequested(); break;
     case Qt::Key_Down: emit newerRequested(); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: emit event->modifiers().testFlag(Qt::ShiftModifier) ? newerRequested() : olderRequested();
+    case Qt::Key_Enter:
+        const bool isReversed = event->modifiers() & Qt::ShiftModifier;
+        emit(m_direction == Direction::down) != isReversed ? newerRequested() : olderRequested();
     }
 }
 

@@ -8,12 +8,15 @@ class QLineEdit;
 
 namespace qm {
 
-/// The card in the corner of a terminal into which a search is typed.
+/// The card in the corner of a terminal or a text into which a search is typed.
 class FindBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FindBar(QWidget* parent);
+    enum class Direction { up, down };
+
+    /// Return searches on in the given direction, and with Shift in the other.
+    explicit FindBar(QWidget* parent, Direction direction = Direction::up);
 
     /// Shows the bar and takes the focus. An empty text keeps the last one.
     void open(const QString& text);
@@ -32,6 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    const Direction m_direction;
     QLineEdit* m_field;
     QLabel* m_result;
     QAbstractButton* m_matchCase;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace qm {
+
+class FindBar;
+
+/// Text to read, select and search, in the size of the file lists.
+class FileTextView : public QPlainTextEdit {
+public:
+    explicit FileTextView(const QString& text);
+
+    /// Opens the find bar, with the selected text in it.
+    void beginSearch();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void search();
+    void showMatch(qsizetype number);
+
+    FindBar* m_findBar;
+    /// Where each match begins.
+    QList<int> m_matches;
+    qsizetype m_current = 0;
+};
+
+} // namespace qm
