@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QScreen>
 #include <QWindow>
 
 namespace qm::selftest {
@@ -88,6 +89,8 @@ QCoro::Task<> drive(SelfTest& test)
     const bool isShown =
         co_await waitUntil([&] { return test.hasWindow() && test.mainWindow().windowHandle()->isExposed(); });
     if (isShown) {
+        // Out of the way: the real pointer would hover over rows and menus.
+        QCursor::setPos(test.mainWindow().screen()->geometry().bottomRight() - QPoint(20, 20));
         co_await test.activate(&test.mainWindow());
         co_await performSequence(test);
         co_await perform(test, closeEveryTab);
@@ -108,9 +111,13 @@ int Run::exec(QuillmoorApp& app)
     SelfTest test(m_config, m_log, app, app.openMainWindow());
     const QCoro::Task<> driving = drive(test);
     QApplication::exec();
+    while (!driving.isReady()) {
+        // The user has quit. Without its window the running step ends soon, and undoes its changes on the way out.
+        if (test.hasWindow())
+            test.mainWindow().close();
+        QApplication::exec();
+    }
 
-    if (!driving.isReady())
-        test.check("Lauf vollständig", false, "Programm vorzeitig beendet");
     removeItems(test, KeyStore::keyService, test.createdKeychainKeys);
     removeItems(test, KeyStore::passwordService, test.createdPasswordHosts);
     return m_log.conclude() && test.hasWindow() ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -23,6 +23,15 @@ QWidget* widgetAtCentre(const Control& control)
     return child ? child : window;
 }
 
+/// A user's click also brings the focus to its window. Arriving later, the focus would close a menu that has opened.
+bool obtainsFocus(QWidget* window)
+{
+    if (window == QApplication::activeWindow() || window == QApplication::activePopupWidget())
+        return true;
+    window->activateWindow();
+    return false;
+}
+
 bool takesClicks(const Control& control)
 {
     if (!control.isVisible || !control.isEnabled || attachedSheet(control.widget->window()))
@@ -47,10 +56,15 @@ bool SelfTest::hasWindow() const
     return m_window && m_window->isVisible();
 }
 
-RootView& SelfTest::mainWindow() const
+void SelfTest::requireWindow() const
 {
     if (!hasWindow())
         throw Error("kein Fenster");
+}
+
+RootView& SelfTest::mainWindow() const
+{
+    requireWindow();
     return static_cast<RootView&>(*m_window);
 }
 
@@ -106,8 +120,10 @@ QCoro::Task<std::optional<Control>> SelfTest::reach(QString identifier)
     QRect lastFrame;
     // Seen twice in one place, it is laid out.
     const bool isReached = co_await waitUntil([&] {
+        requireWindow();
         control = SelfTestFrames::find(identifier);
-        const QRect frame = control && takesClicks(*control) ? control->frame : QRect();
+        const bool isReady = control && takesClicks(*control) && obtainsFocus(control->widget->window());
+        const QRect frame = isReady ? control->frame : QRect();
         return std::exchange(lastFrame, frame) == frame && frame.isValid();
     });
     if (isReached)

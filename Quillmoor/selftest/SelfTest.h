@@ -90,6 +90,7 @@ public:
     QList<QUuid> createdPasswordHosts;
 
 private:
+    void requireWindow() const;
     void note(const QString& text);
     QCoro::Task<bool> record(QString name, QCoro::Task<bool> outcome, std::function<QString()> detail);
     QCoro::Task<std::optional<SelfTestFrames::Control>> reach(QString identifier);
