@@ -71,7 +71,9 @@ TEST(LocalProcess, HoldsUpAFloodAndLosesNothingInEitherDirection)
     ASSERT_TRUE(flood.prints("go"));
     flood.process->send(QByteArray(900'000, 'x'));
     ASSERT_TRUE(flood.finishes());
-    EXPECT_TRUE(flood.output == std::string(3'000'000, '\0') + "go\n900000\n");
+    std::string expected(3'000'000, '\0');
+    expected += "go\n900000\n";
+    EXPECT_TRUE(flood.output == expected);
 }
 
 TEST(LocalProcess, CanBeInterruptedDuringAFloodAndEndsDespiteBackgroundJobs)
