@@ -1,4 +1,5 @@
 #include "tests/support/Rig.h"
+#include "tests/support/Support.h"
 
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
@@ -75,5 +76,8 @@ int main(int argc, char** argv)
         GTEST_FLAG_SET(filter, filter);
     }
     const Application application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A coroutine of the last test may still wait for a turn of the event loop: let it end before the loop does.
+    qm::test::spin(std::chrono::milliseconds(300));
+    return status;
 }
