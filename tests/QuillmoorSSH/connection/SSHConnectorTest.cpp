@@ -251,6 +251,9 @@ TEST(SSHConnector, EachDeadEndGivesItsErrorInTimeAndLeavesNothingBehind)
 {
     TestServer silent;
     silent.freeze();
+    // The account check of a key login waits for a program that takes its time.
+    const TestServer stuckInLogin({"UsePAM yes"});
+    writeFile(Rig::path("pam/sshd"), "auth required pam_permit.so\naccount required pam_exec.so /bin/sleep 60\n");
     const struct {
         QString host;
         qint64 port;
@@ -258,6 +261,7 @@ TEST(SSHConnector, EachDeadEndGivesItsErrorInTimeAndLeavesNothingBehind)
     } deadEnds[] = {
         {Rig::unreachable(), 22, Kind::timeout},
         {"127.0.0.1", silent.port(), Kind::timeout},
+        {"127.0.0.1", stuckInLogin.port(), Kind::timeout},
         {"localhost", freePort(), Kind::connectionRefused},
         {"192.0.2.1", 22, Kind::noRoute},
         {"", 22, Kind::other},
@@ -269,6 +273,7 @@ TEST(SSHConnector, EachDeadEndGivesItsErrorInTimeAndLeavesNothingBehind)
         ConnectOptions options = optionsFor(Rig::keyHost());
         options.host = host;
         options.port = port;
+        options.knownHosts = {{HostKeyVerifier::pattern(host, port), Rig::hostKey(), KnownHostRecord::importSource}};
         options.timeoutSeconds = 1;
         QElapsedTimer clock;
         clock.start();
