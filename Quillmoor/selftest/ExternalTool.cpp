@@ -4,16 +4,24 @@
 
 namespace qm::selftest {
 
-QString runProcess(const QString& executable, const QStringList& arguments)
+ProcessOutcome runProcessToEnd(const QString& executable, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(executable, arguments);
     if (!process.waitForStarted(-1))
-        return process.errorString();
+        return {process.errorString()};
     process.waitForFinished(-1);
-    return QString::fromUtf8(process.readAll());
+    const QString output = QString::fromUtf8(process.readAll());
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {output};
+    return {output, process.exitCode()};
+}
+
+QString runProcess(const QString& executable, const QStringList& arguments)
+{
+    return runProcessToEnd(executable, arguments).output;
 }
 
 } // namespace qm::selftest

@@ -44,8 +44,10 @@ QCoro::Task<> performSequence(SelfTest& test)
         co_return;
     co_await perform(test, runImportTest);
     co_await perform(test, createTestRecords);
-    if (isShortenedBy(test, "/tmp/qm-selftest-nur-vault"))
+    if (isShortenedBy(test, "/tmp/qm-selftest-nur-vault")) {
+        co_await perform(test, runVaultPhase);
         co_return;
+    }
     co_await perform(test, checkInheritance);
     co_await perform(test, runHomeSteps);
     co_await perform(test, runLocalTerminalSteps);
@@ -62,6 +64,7 @@ QCoro::Task<> performSequence(SelfTest& test)
     co_await perform(test, runHostListSteps);
     co_await perform(test, runSyncTests);
     co_await perform(test, runTabMenuSteps);
+    co_await perform(test, runVaultPhase);
     co_await perform(test, closeKeyHostTab);
 }
 

@@ -93,9 +93,15 @@ TEST_F(SelfTestLaunch, AFailedCheckFailsTheRunAndNoOldReportSurvivesTheStart)
 
 TEST(SelfTestTool, GivesBothStreamsAndNeverWaitsForInput)
 {
-    EXPECT_EQ(selftest::runProcess("/bin/sh", {"-c", "cat; echo \"$0\"; echo err >&2; exit 3", "$HOME *"}),
-              "$HOME *\nerr\n");
-    EXPECT_FALSE(selftest::runProcess("/nonexistent", {}).isEmpty());
+    const selftest::ProcessOutcome outcome =
+        selftest::runProcessToEnd("/bin/sh", {"-c", "cat; echo \"$0\"; echo err >&2; exit 3", "$HOME *"});
+    EXPECT_EQ(outcome.output, "$HOME *\nerr\n");
+    EXPECT_EQ(outcome.exitCode, 3);
+
+    const selftest::ProcessOutcome missing = selftest::runProcessToEnd("/nonexistent", {});
+    EXPECT_FALSE(missing.output.isEmpty());
+    EXPECT_EQ(missing.exitCode, std::nullopt);
+    EXPECT_EQ(selftest::runProcessToEnd("/bin/sh", {"-c", "kill -9 $$"}).exitCode, std::nullopt);
 }
 
 } // namespace qm::test

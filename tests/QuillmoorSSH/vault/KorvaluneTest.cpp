@@ -78,11 +78,15 @@ TEST(KorvaluneTest, RefusesEveryChangedByteAndEveryTruncation)
 {
     const QByteArray file = Korvalune::seal({.device = "Pi"}, password, {8, 1, 1});
     ASSERT_EQ(refusal(file), "");
+    const auto refusedWithAReason = testing::AnyOf(
+        "Keine Quillmoor-Exportdatei (.korvalune).", "Datei beschädigt (Kopf).", "Datei beschädigt (Verfahren).",
+        "Die Datei verlangt ungewöhnliche Schlüsselparameter und wird nicht geöffnet.",
+        "Passwort falsch oder Datei beschädigt.");
     for (qsizetype i = 0; i < file.size(); ++i) {
         QByteArray damaged = file;
         damaged[i] = char(damaged[i] ^ 1);
-        EXPECT_THROW(Korvalune::open(damaged, password), KorvaluneError) << i;
-        EXPECT_THROW(Korvalune::open(file.left(i), password), KorvaluneError) << i;
+        EXPECT_THAT(refusal(damaged).toStdString(), refusedWithAReason) << i;
+        EXPECT_THAT(refusal(file.left(i)).toStdString(), refusedWithAReason) << i;
     }
     EXPECT_EQ(refusal(file + '\0'), "Passwort falsch oder Datei beschädigt.");
     EXPECT_EQ(refusal(file, Secret("falsch")), "Passwort falsch oder Datei beschädigt.");
