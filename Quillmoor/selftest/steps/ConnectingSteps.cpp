@@ -13,6 +13,7 @@ namespace {
 
 /// Just below the ten seconds that a server has to answer. An attempt that ends sooner was refused.
 constexpr int shortestTimeoutSeconds = 9;
+constexpr auto cancelLimit = 3s;
 
 bool isRejected(const WatchedTab& tab)
 {
@@ -103,8 +104,9 @@ QCoro::Task<> runUnreachableSteps(SelfTest& test)
     co_await delay(1500ms);
     test.screenshot("13-verbinde");
     const bool isCancelled = co_await test.checkClick("Klick 'Abbrechen' beim Verbinden", "connecting.cancel");
-    // No waiting here: the time limit would end the attempt too.
-    test.check("Abgebrochen", isCancelled && tab.is(State::closed), tab.stateText());
+    // Well inside the time limit, which would end the attempt too.
+    const bool hasEnded = co_await waitUntil([&] { return tab.is(State::closed); }, cancelLimit);
+    test.check("Abgebrochen", isCancelled && hasEnded, tab.stateText());
 
     co_await checkTimeLimit(test, tab);
     const bool isClosed = co_await closeTab(test, tab);

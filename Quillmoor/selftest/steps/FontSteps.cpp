@@ -39,7 +39,8 @@ QCoro::Task<> checkOwnSizeAgainstSetting(SelfTest& test, WatchedTab tab)
         size);
     settings::terminalFontSize.set(18);
     co_await test.expect(
-        "Einstellung wirkt auf offenes Terminal", [&] { return tab->terminal().fontSize() == 18; }, size);
+        "Einstellung wirkt auf offenes Terminal",
+        [&] { return tab->fontSize() == 18 && tab->terminal().fontSize() == 18; }, size);
 }
 
 } // namespace

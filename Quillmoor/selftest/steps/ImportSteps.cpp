@@ -88,8 +88,10 @@ QCoro::Task<> runImportTest(SelfTest& test)
 
     co_await service.scan(test.context());
     test.check("Import erneut: alles als vorhanden erkannt", offersNothingNew(service));
-    for (const Host& host : test.context().all<Host>())
-        test.context().remove<Host>(host.id);
+    for (const QString name : {"imp-a", "imp-b"}) {
+        if (const std::optional<Host> host = test.findHost(name))
+            test.context().remove<Host>(host->id);
+    }
 }
 
 } // namespace qm::selftest

@@ -10,8 +10,9 @@ namespace qm::selftest {
 namespace {
 
 constexpr auto redError = "\x1b[31merror";
-/// Well beyond the three seconds after which an ended tab may close.
+/// An ended tab that is to close by itself does so after three seconds.
 constexpr auto autoCloseWatch = 4500ms;
+constexpr auto autoCloseLimit = 6s;
 
 void createHost(SelfTest& test, const Config::Target& target)
 {
@@ -53,7 +54,8 @@ QCoro::Task<> checkEndedTab(SelfTest& test, bool closesItself)
     co_await expectState(test, "exit beendet die Sitzung", tab, State::closed);
     if (closesItself) {
         test.check("Tab noch da (Wartezeit)", isListed());
-        co_await test.expect("Tab schließt von selbst", [&] { return !isListed(); });
+        const bool hasClosed = co_await waitUntil([&] { return !isListed(); }, autoCloseLimit);
+        test.check("Tab schließt von selbst", hasClosed);
     } else {
         co_await delay(autoCloseWatch);
         test.check("ohne Einstellung bleibt der Tab", isListed());

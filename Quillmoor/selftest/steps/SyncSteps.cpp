@@ -1,6 +1,7 @@
 #include "Quillmoor/hosts/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/keys/KeyStore.h"
+#include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/store/AppStore.h"
@@ -27,7 +28,8 @@ void checkIsolation(SelfTest& test)
 {
     const bool isKeyShared =
         test.testKeyID && KeyStore::exists(KeyStore::keyService, uuidString(*test.testKeyID), true);
-    test.check("Sync: Testlauf schreibt nicht in iCloud", AppStore::isolatedRun() && !isKeyShared);
+    test.check("Sync: Testlauf schreibt nicht in iCloud", AppStore::isolatedRun() && !isKeyShared,
+               "isoliert " + flagText(AppStore::isolatedRun()) + ", Key synchronisiert " + flagText(isKeyShared));
 }
 
 QList<KnownHostRecord> keyHostRecords(const SelfTest& test)

@@ -1,4 +1,5 @@
 #include "Quillmoor/app/RootView.h"
+#include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/Input.h"
 #include "Quillmoor/selftest/Pictures.h"
@@ -60,10 +61,15 @@ QCoro::Task<> checkButtons(SelfTest& test)
 
 QCoro::Task<> checkClickIntoStrip(SelfTest& test, QString name)
 {
-    const WatchedTab tab = &test.manager().openLocalTerminal();
+    const auto hasFileTab = [&] { return !test.manager().browsers().isEmpty(); };
+    const bool clicked = co_await test.click("tab.sftp.new");
+    co_await test.expect(name, [&] { return clicked && hasFileTab(); });
+    QList<QUuid> opened;
+    for (const FileBrowserSession* browser : test.manager().browsers())
+        opened << browser->id();
+    for (const QUuid& id : opened)
+        co_await discardTab(test, id);
     co_await test.click("tab.hosts");
-    co_await test.expect(name, [&] { return !test.manager().selection(); });
-    co_await discardTab(test, tab.id());
 }
 
 QCoro::Task<> checkDoubleClick(SelfTest& test)
