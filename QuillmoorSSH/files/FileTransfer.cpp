@@ -125,7 +125,7 @@ void FileTransfer::moveItem(const FileEntry& item, const QByteArray& directory)
     ++m_progress.doneFiles;
     onProgress(m_progress);
     if (displaced)
-        FileOps::remove(*displaced, *m_destination);
+        Replacement::removeAside(*m_destination, *displaced);
 }
 
 /// Gives the old entry if it had to be set aside.
@@ -258,7 +258,7 @@ bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& exi
     if (!attempt([&] { displaced = Replacement::swapIn(*m_destination, draft, existing, confirm); }))
         return false;
     discard.dismiss();
-    FileOps::remove(displaced, *m_destination);
+    Replacement::removeAside(*m_destination, displaced);
     return true;
 }
 
@@ -333,7 +333,7 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     m_result.copiedFiles += copied;
     onProgress(m_progress);
     if (displaced)
-        FileOps::remove(*displaced, *m_destination);
+        Replacement::removeAside(*m_destination, *displaced);
     return copied && (!m_move || noteForRemoval(item, content, target, written));
 }
 

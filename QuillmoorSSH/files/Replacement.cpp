@@ -71,6 +71,16 @@ FileEntry swapIn(FileBackend& backend, const QByteArray& replacement, const File
     return aside;
 }
 
+void removeAside(FileBackend& backend, const FileEntry& aside)
+{
+    try {
+        FileOps::remove(aside, backend);
+    } catch (const Error& error) {
+        throw Error(Tr::tr("%1 (der Rest des bisherigen Stands liegt unter \"%2\")")
+                        .arg(error.description(), aside.displayName()));
+    }
+}
+
 void discardFolder(FileBackend& backend, const QByteArray& path)
 {
     const auto unlock = [&](const FileEntry& entry) {

@@ -57,8 +57,9 @@ TEST_P(AnyRoute, CopiesAndMovesTreesIntact)
     Tree expected;
     for (const auto& [path, value] : content)
         expected["copy/" + path] = expected["moved/" + path] = value;
+    expected["copy/t/kept"] = "K";
     box.add(content);
-    box.add({{"copy", "/"}, {"moved", "/"}});
+    box.add({{"copy/t/kept", "K"}, {"moved", "/"}});
     box.setMode("t/chunk", 0700);
     source->setModified(box / "t/chunk", Date::fromUnix(1'000'000'000));
 
@@ -66,6 +67,7 @@ TEST_P(AnyRoute, CopiesAndMovesTreesIntact)
     const TransferResult result = copy({"t"}, "copy");
     EXPECT_THAT(result.errors, IsEmpty());
     EXPECT_EQ(result.copiedFiles, 3);
+    EXPECT_THAT(copy.questions, IsEmpty());
     EXPECT_EQ(copy.progress.totalBytes, 2'500'001 + (32 << 10));
     EXPECT_EQ(copy.progress.fraction(), 1);
     EXPECT_EQ(copy.progress.doneFiles, copy.progress.totalFiles);
@@ -112,6 +114,21 @@ TEST_P(AnyRoute, ReplacingKeepsTheModeAndWritesThroughALink)
     EXPECT_THAT(transfer(copying)({"s/f"}, "d").errors, IsEmpty());
     EXPECT_EQ(box.tree(), (Tree{{"s/f", "new"}, {"d/f", "->../real/target"}, {"real/target", "new"}}));
     EXPECT_EQ(box.mode("real/target"), 0666);
+}
+
+TEST_P(AnyRoute, TellsWhereTheRestOfAnOldFolderLies)
+{
+    for (const bool move : {copying, moving}) {
+        const Sandbox sandbox({{"s/t", "new"}, {"d/t/locked/f", "old"}});
+        sandbox.setMode("d/t/locked", 0555);
+        const TransferResult result = SandboxTransfer(sandbox, source, destination, move)({"s/t"}, "d");
+        const Tree tree = sandbox.tree();
+        EXPECT_EQ(tree.at("d/t"), "new");
+        const auto old = std::ranges::find(tree, "old", &Tree::value_type::second);
+        ASSERT_NE(old, tree.end());
+        ASSERT_EQ(result.errors.size(), 1);
+        EXPECT_THAT(result.errors[0].toStdString(), testing::HasSubstr(old->first.split('/')[1].toStdString()));
+    }
 }
 
 TEST_P(AnyRoute, WritesInPlaceWhereNothingCanBeCreated)
