@@ -53,15 +53,10 @@ int converse(int count, const pam_message** messages, pam_response** answers, vo
         case PAM_PROMPT_ECHO_OFF:
             answer = copyForPam(conversation.password->data(), conversation.password->size());
             break;
-        case PAM_PROMPT_ECHO_ON:
-            answer = copyForPam(conversation.user.constData(), conversation.user.size());
-            break;
+        case PAM_PROMPT_ECHO_ON: answer = copyForPam(conversation.user.constData(), conversation.user.size()); break;
         case PAM_ERROR_MSG:
-        case PAM_TEXT_INFO:
-            continue;
-        default:
-            freeResponses(responses, count);
-            return PAM_CONV_ERR;
+        case PAM_TEXT_INFO: continue;
+        default: freeResponses(responses, count); return PAM_CONV_ERR;
         }
         if (!answer) {
             freeResponses(responses, count);
@@ -121,25 +116,19 @@ AccountPassword::Result AccountPassword::check(const Secret& password, const Opt
         fail(Tr::tr("Die Anmeldung des Systems lässt sich nicht starten."));
 
     switch (transaction.authenticate()) {
-    case PAM_SUCCESS:
-        break;
+    case PAM_SUCCESS: break;
     case PAM_AUTH_ERR:
-    case PAM_MAXTRIES:
-        return Result::Refused;
+    case PAM_MAXTRIES: return Result::Refused;
     case PAM_USER_UNKNOWN:
     case PAM_AUTHINFO_UNAVAIL:
-    case PAM_CRED_INSUFFICIENT:
-        return Result::NotSetUp;
-    default:
-        fail(Tr::tr("Das System konnte das Passwort nicht prüfen."));
+    case PAM_CRED_INSUFFICIENT: return Result::NotSetUp;
+    default: fail(Tr::tr("Das System konnte das Passwort nicht prüfen."));
     }
     switch (transaction.checkAccount()) {
-    case PAM_SUCCESS:
-        return Result::Accepted;
+    case PAM_SUCCESS: return Result::Accepted;
     case PAM_NEW_AUTHTOK_REQD:
         fail(Tr::tr("Das Passwort deines Kontos ist abgelaufen. Ändere es, dann lässt sich Quillmoor entsperren."));
-    default:
-        fail(Tr::tr("Dein Konto lässt gerade keine Anmeldung zu."));
+    default: fail(Tr::tr("Dein Konto lässt gerade keine Anmeldung zu."));
     }
 }
 

@@ -1,8 +1,7 @@
 #include "tests/support/PamConfig.h"
 
-#include "tests/support/Support.h"
-
 #include "QuillmoorPlatform/Account.h"
+#include "tests/support/Support.h"
 
 namespace qm::test {
 
