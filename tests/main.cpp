@@ -8,6 +8,11 @@ using Application = QApplication;
 using Application = QCoreApplication;
 #endif
 
+#ifdef QM_APPLICATION_TESTS
+#include "Quillmoor/lock/AppLock.h"
+#include "QuillmoorPlatform/Preferences.h"
+#endif
+
 #include <gmock/gmock.h>
 
 #include <iostream>
@@ -75,5 +80,9 @@ int main(int argc, char** argv)
         GTEST_FLAG_SET(filter, filter);
     }
     const Application application(argc, argv);
+#ifdef QM_APPLICATION_TESTS
+    // The windows under test stay unlocked; the tests of the lock make locks of their own.
+    qm::AppLock::install({.preferences = &qm::Preferences::standard(), .neverLocks = true});
+#endif
     return RUN_ALL_TESTS();
 }
