@@ -1,9 +1,8 @@
 #include "Quillmoor/app/RootView.h"
 
+#include "Quillmoor/app/HostsHomeView.h"
 #include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/lock/LockCovers.h"
-
-#include "Quillmoor/app/HostsHomeView.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/terminal/TabStrip.h"
 #include "Quillmoor/ui/Button.h"

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace qm {
 namespace {
@@ -22,10 +23,8 @@ bool isCoverable(const QWidget* window)
     case Qt::Window:
     case Qt::Dialog:
     case Qt::Sheet:
-    case Qt::Tool:
-        break;
-    default:
-        return false;
+    case Qt::Tool: break;
+    default: return false;
     }
     return !qobject_cast<const QFileDialog*>(window) && !qobject_cast<const AccountPrompt*>(window);
 }
@@ -123,8 +122,13 @@ void LockCovers::filterFirst()
 
 bool LockCovers::isPromptInput(QObject* receiver) const
 {
-    const auto* widget = qobject_cast<QWidget*>(receiver);
-    return widget && qobject_cast<const AccountPrompt*>(widget->window());
+    // Input reaches a window before the widget with the focus in it.
+    const QWidget* window = nullptr;
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver))
+        window = widget->window();
+    else if (const auto* platformWindow = qobject_cast<const QWindow*>(receiver))
+        window = QWidget::find(platformWindow->winId());
+    return qobject_cast<const AccountPrompt*>(window);
 }
 
 bool LockCovers::eventFilter(QObject* watched, QEvent* event)
@@ -158,16 +162,12 @@ bool LockCovers::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-        return !isPromptInput(watched);
-    case QEvent::Shortcut:
-        return !isQuit(static_cast<const QShortcutEvent&>(*event).key()[0]);
+    case QEvent::InputMethod: return !isPromptInput(watched);
+    case QEvent::Shortcut: return !isQuit(static_cast<const QShortcutEvent&>(*event).key()[0]);
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
+    case QEvent::Drop: return true;
+    default: return false;
     }
 }
 

@@ -19,17 +19,18 @@ LockView::LockView(AppLock& lock, QWidget* parent)
 {
     m_message->setAlignment(Qt::AlignHCenter);
     m_message->setFont(uiFont(FontSize::callout));
-    auto* unlock = identify(new Button(Tr::tr("Entsperren"), [&lock] { lock.promptUnlock(); }, Button::Role::Primary),
+    auto* unlock = identify(new Button(
+                                Tr::tr("Entsperren"), [&lock] { lock.promptUnlock(); }, Button::Role::Primary),
                             "lock.unlock");
     auto* stack = new QWidget;
     stack->setMaximumWidth(420);
-    stack->setLayout(padded(24, vbox(16, {
-                                             aligned(new SymbolView("lock.fill", 44, Palette::accent), Qt::AlignHCenter),
-                                             aligned(heading(Tr::tr("Quillmoor ist gesperrt"), FontSize::title3),
-                                                     Qt::AlignHCenter),
-                                             m_message,
-                                             aligned(unlock, Qt::AlignHCenter),
-                                         })));
+    stack->setLayout(
+        padded(24, vbox(16, {
+                                aligned(new SymbolView("lock.fill", 44, Palette::accent), Qt::AlignHCenter),
+                                aligned(heading(Tr::tr("Quillmoor ist gesperrt"), FontSize::title3), Qt::AlignHCenter),
+                                m_message,
+                                aligned(unlock, Qt::AlignHCenter),
+                            })));
     setLayout(vbox(0, {Stretch(), aligned(stack, Qt::AlignHCenter), Stretch()}));
     showMessage();
     connect(&lock, &AppLock::messageChanged, this, &LockView::showMessage);

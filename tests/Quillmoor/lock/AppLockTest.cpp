@@ -41,12 +41,13 @@ struct LockFixture : testing::Test {
 
     AccountPrompt* prompt() const { return window.findChild<AccountPrompt*>(); }
 
-    /// Types into the open prompt and presses Return there.
-    void answer(const QString& password) const
+    /// Types into the open prompt and presses Return there, as the window system does: through the window.
+    void answer(const QByteArray& password) const
     {
-        QWidget* field = SelfTestFrames::find("auth.password")->widget;
-        QTest::keyClicks(field, password);
-        QTest::keyClick(field, Qt::Key_Return);
+        QWindow* window = prompt()->windowHandle();
+        for (const char letter : password)
+            QTest::keyClick(window, letter);
+        QTest::keyClick(window, Qt::Key_Return);
     }
 
     bool isCovered() const { return QApplication::widgetAt(window.mapToGlobal(field->geometry().center())) != field; }
@@ -82,8 +83,9 @@ TEST_F(LockFixture, CoversTheWindowsSwallowsTheirKeysAndOpensForThePasswordOnly)
     covers.start();
     ASSERT_TRUE(eventually([&] { return isCovered(); }));
     EXPECT_EQ(covers.coveredWindows(), QList<QWidget*>{&window});
-    QTest::keyClicks(&window, "abc");
-    QTest::keyClicks(field, "abc");
+    field->setFocus();
+    QTest::keyClick(window.windowHandle(), 'a');
+    QTest::keyClicks(field, "bc");
     EXPECT_EQ(field->text(), "");
 
     QSignalSpy resumed(&lock, &AppLock::didResume);
@@ -108,12 +110,12 @@ TEST_F(LockFixture, ReturnAsksOnceAndCancellingLeavesNoMessage)
     LockCovers covers(lock);
     covers.start();
     ASSERT_TRUE(eventually([&] { return isCovered(); }));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(eventually([&] { return prompt() && prompt()->isVisible(); }));
     lock.promptUnlock();
     EXPECT_EQ(window.findChildren<AccountPrompt*>().size(), 1);
 
-    QTest::keyClick(SelfTestFrames::find("auth.password")->widget, Qt::Key_Escape);
+    QTest::keyClick(prompt()->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return !prompt(); }));
     spin(100ms);
     EXPECT_TRUE(lock.isLocked());
@@ -162,7 +164,7 @@ TEST_F(LockFixture, SwitchingOffNeedsThePasswordAndSwitchingOnDoesNotLock)
 
     lock.setEnabled(false);
     ASSERT_TRUE(eventually([&] { return prompt(); }));
-    QTest::keyClick(SelfTestFrames::find("auth.password")->widget, Qt::Key_Escape);
+    QTest::keyClick(prompt()->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return !prompt(); }));
     spin(100ms);
     EXPECT_TRUE(lock.isEnabled());
