@@ -32,5 +32,6 @@
 <message><source>Der Geräteschlüssel (Secure Enclave) ist nie dabei.</source><translation>Der Geräteschlüssel (TPM) ist nie dabei.</translation></message>
 <message><source>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein Gerät ohne iCloud. Beim Import wird zusammengeführt, nichts gelöscht.</source><translation>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein anderes Gerät. Beim Import wird zusammengeführt, nichts gelöscht.</translation></message>
 <message><source>⌘+ und ⌘− ändern die Größe pro Host und haben Vorrang vor diesem Wert, ⌘0 setzt zurück.</source><translation>{FontLarger} und {FontSmaller} ändern die Größe pro Host und haben Vorrang vor diesem Wert, {FontReset} setzt zurück.</translation></message>
+<message><source>Auf diesem Gerät ist kein Code eingerichtet. Richte ihn in den Systemeinstellungen ein, dann lässt sich Quillmoor entsperren.</source><translation>Dein Konto hat kein Passwort, das sich prüfen ließe. Richte eines ein (passwd), dann lässt sich Quillmoor entsperren.</translation></message>
 </context>
 </TS>
