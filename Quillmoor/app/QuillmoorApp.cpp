@@ -2,6 +2,7 @@
 
 #include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/app/RootView.h"
+#include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/settings/SettingsView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/terminal/TerminalCommands.h"
@@ -42,6 +43,10 @@ QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
     });
     connect(&Preferences::standard(), &Preferences::writeFailed, this,
             [this](const QString&, const QString& reason) { reportUnsavedPreference(reason); });
+    // No window opens behind the covers.
+    connect(&AppLock::shared(), &AppLock::lockedChanged, m_newWindow,
+            [this](bool isLocked) { m_newWindow->setEnabled(!isLocked); });
+    m_newWindow->setEnabled(!AppLock::shared().isLocked());
 }
 
 QuillmoorApp::~QuillmoorApp()

@@ -90,6 +90,8 @@ void RootView::applyLock()
     const bool locked = AppLock::shared().isLocked();
     m_titleBar->setVisible(!locked);
     m_pages->parentWidget()->setVisible(!locked);
+    if (!locked && isActiveWindow())
+        m_pages->currentWidget()->setFocus();
 }
 
 void RootView::applyOpacity()
