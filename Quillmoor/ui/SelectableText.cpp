@@ -1,5 +1,6 @@
 #include "Quillmoor/ui/SelectableText.h"
 
+#include <QTextCursor>
 #include <QtMath>
 
 namespace qm {
@@ -25,6 +26,17 @@ SelectableText::SelectableText(const QString& text, const QFont& font, const QCo
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     connect(this, &QTextEdit::textChanged, this, &QWidget::updateGeometry);
+}
+
+void SelectableText::setStyledText(const StyledText& styled)
+{
+    setPlainText(styled.text);
+    QTextCursor cursor(document());
+    for (const QTextLayout::FormatRange& range : styled.formats) {
+        cursor.setPosition(range.start);
+        cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(range.format);
+    }
 }
 
 QSize SelectableText::textSize(int width) const

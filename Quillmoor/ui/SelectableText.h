@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quillmoor/ui/Fonts.h"
+#include "Quillmoor/ui/Markdown.h"
 #include "Quillmoor/ui/Palette.h"
 
 #include <QTextEdit>
@@ -14,6 +15,9 @@ class SelectableText : public QTextEdit {
 public:
     explicit SelectableText(const QString& text = {}, const QFont& font = uiFont(),
                             const QColor& color = Palette::text);
+
+    /// Text with the formats of parsed Markdown.
+    void setStyledText(const StyledText& styled);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
