@@ -17,8 +17,9 @@ const QList<LicenseEntry>& LicenseEntry::all()
 
 QList<LicenseEntry> LicenseEntry::decode(QByteArrayView json)
 try {
+    const Json list = json::parse(json);
     QList<LicenseEntry> entries;
-    for (const Json& element : json::array(json::parse(json))) {
+    for (const Json& element : json::array(list)) {
         LicenseEntry entry{
             .name = json::as<QString>(json::member(element, "name")),
             .version = json::as<QString>(json::member(element, "version")),
