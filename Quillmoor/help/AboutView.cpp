@@ -96,11 +96,13 @@ AboutView::AboutView()
     setWindowTitle(Tr::tr("Über Quillmoor"));
     setBackground(this, Palette::background);
 
-    auto* privacy = new SymbolLabel(
-        "hand.raised.fill", Tr::tr("Quillmoor sammelt keine Daten. Keine Analyse, keine Werbung, kein Tracking, "
-                                   "keine eigenen Server. Deine Hosts und Keys bleiben auf deinen Geräten und, "
-                                   "wenn du willst, in deiner privaten iCloud."));
-    privacy->symbolView()->setColor(Palette::accent);
+    auto* shield = new SymbolView("hand.raised.fill", 16, Palette::accent);
+    shield->setFixedWidth(24);
+    QBoxLayout* privacy = hbox(
+        14, {aligned(shield, Qt::AlignTop),
+             stretched(paragraph(Tr::tr("Quillmoor sammelt keine Daten. Keine Analyse, keine Werbung, kein Tracking, "
+                                        "keine eigenen Server. Deine Hosts und Keys bleiben auf deinen Geräten und, "
+                                        "wenn du willst, in deiner privaten iCloud.")))});
 
     auto* help = identify(new NavigationRow("questionmark.circle", Tr::tr("Hilfe")), "about.help");
     connect(help, &QAbstractButton::clicked, this, [this] { PageWindow::push(this, new HelpView); });

@@ -2,7 +2,6 @@
 
 #include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/help/LicenseEntry.h"
-#include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
@@ -13,10 +12,32 @@
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QDesktopServices>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace qm {
 namespace {
+
+/// The address as the text of a link, in line with the text below it.
+class AddressLink : public Label {
+public:
+    explicit AddressLink(const QUrl& address)
+        : Label(address.toString(), uiFont(FontSize::callout), Palette::accent),
+          m_address(address)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            QDesktopServices::openUrl(m_address);
+    }
+
+private:
+    QUrl m_address;
+};
 
 QString licenseLine(const LicenseEntry& entry)
 {
@@ -54,11 +75,8 @@ LicenseDetailView::LicenseDetailView(const LicenseEntry& entry)
                                        new Label(licenseLine(entry), uiFont(), Palette::secondary),
                                    });
     const QUrl address(entry.url, QUrl::StrictMode);
-    if (address.isValid() && !address.scheme().isEmpty() && !address.host().isEmpty()) {
-        auto* link = new Button(
-            entry.url, [address] { QDesktopServices::openUrl(address); }, Button::Role::Link);
-        append(content, aligned(link, Qt::AlignLeft));
-    }
+    if (address.isValid() && !address.scheme().isEmpty() && !address.host().isEmpty())
+        content->addWidget(new AddressLink(address));
     content->addWidget(new SelectableText(entry.text, uiFont(FontSize::caption)));
     if (entry.notice) {
         content->addWidget(new Divider);

@@ -6,6 +6,8 @@
 
 #include <QTextEdit>
 
+#include <map>
+
 namespace qm {
 
 /// Plain text that looks like a wrapping label and can be selected and copied. Change it with setPlainText.
@@ -25,6 +27,8 @@ public:
 
 private:
     QSize textSize(int width) const;
+
+    mutable std::map<int, QSize> m_sizes;
 };
 
 } // namespace qm
