@@ -190,19 +190,16 @@ void AppLock::timerFired()
 {
     m_policy.checkTimeout(sinceBoot(), m_enabled);
     publishLocked();
+    // A timer may fire a little early, and its clock stops while the computer sleeps: wait for what is left.
+    const auto left = m_policy.timeout - (sinceBoot() - m_timerStartedAt);
+    if (!m_isLocked && left > std::chrono::nanoseconds(0))
+        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(left));
 }
 
 void AppLock::checkAfterWake()
 {
-    if (!m_timer.isActive())
-        return;
-    m_policy.checkTimeout(sinceBoot(), m_enabled);
-    publishLocked();
-    const auto left = m_policy.timeout - (sinceBoot() - m_timerStartedAt);
-    if (m_isLocked || left <= std::chrono::nanoseconds(0))
-        m_timer.stop();
-    else
-        m_timer.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+    if (m_timer.isActive())
+        timerFired();
 }
 
 void AppLock::publishLocked()
