@@ -9,6 +9,11 @@ using Application = QApplication;
 using Application = QCoreApplication;
 #endif
 
+#ifdef QM_APPLICATION_TESTS
+#include "Quillmoor/lock/AppLock.h"
+#include "QuillmoorPlatform/Preferences.h"
+#endif
+
 #include <gmock/gmock.h>
 
 #include <iostream>
@@ -76,6 +81,10 @@ int main(int argc, char** argv)
         GTEST_FLAG_SET(filter, filter);
     }
     const Application application(argc, argv);
+#ifdef QM_APPLICATION_TESTS
+    // The windows under test stay unlocked; the tests of the lock make locks of their own.
+    qm::AppLock::install({.preferences = &qm::Preferences::standard(), .neverLocks = true});
+#endif
     const int status = RUN_ALL_TESTS();
     // A coroutine of the last test may still wait for a turn of the event loop: let it end before the loop does.
     qm::test::spin(std::chrono::milliseconds(300));

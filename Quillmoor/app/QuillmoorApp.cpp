@@ -1,7 +1,11 @@
 #include "Quillmoor/app/QuillmoorApp.h"
 
+#include "Quillmoor/app/HostsHomeView.h"
 #include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/app/RootView.h"
+#include "Quillmoor/help/AboutView.h"
+#include "Quillmoor/help/HelpView.h"
+#include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/settings/SettingsView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/terminal/TerminalCommands.h"
@@ -34,6 +38,8 @@ QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
     : m_container(std::move(container)),
       m_newWindow(makeCommand(this, Tr::tr("Neues Fenster"), Shortcut::NewWindow, [this] { openMainWindow(); })),
       m_settings(makeCommand(this, Tr::tr("Einstellungen …"), Shortcut::Settings, [this] { openSettings(); })),
+      m_about(new QAction(Tr::tr("Über Quillmoor"), this)),
+      m_help(makeCommand(this, Tr::tr("Quillmoor-Hilfe"), Shortcut::Help, [this] { openHelp(); })),
       m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
 {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
@@ -42,6 +48,11 @@ QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
     });
     connect(&Preferences::standard(), &Preferences::writeFailed, this,
             [this](const QString&, const QString& reason) { reportUnsavedPreference(reason); });
+    connect(m_about, &QAction::triggered, this, &QuillmoorApp::openAbout);
+    // No window opens behind the covers.
+    connect(&AppLock::shared(), &AppLock::lockedChanged, m_newWindow,
+            [this](bool isLocked) { m_newWindow->setEnabled(!isLocked); });
+    m_newWindow->setEnabled(!AppLock::shared().isLocked());
 }
 
 QuillmoorApp::~QuillmoorApp()
@@ -49,12 +60,15 @@ QuillmoorApp::~QuillmoorApp()
     for (const auto& window : std::as_const(m_windows))
         delete window;
     delete m_settingsWindow;
+    delete m_aboutWindow;
+    delete m_helpWindow;
 }
 
 RootView& QuillmoorApp::openMainWindow()
 {
     auto* window = new RootView(m_container->mainContext());
     fillMenu(*window);
+    connect(&window->home(), &HostsHomeView::helpRequested, this, &QuillmoorApp::openHelp);
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
@@ -90,11 +104,29 @@ void QuillmoorApp::openSettings()
     bringForward(m_settingsWindow);
 }
 
+void QuillmoorApp::openAbout()
+{
+    if (!m_aboutWindow || m_aboutWindow->isHidden()) {
+        m_aboutWindow = makePageWindow("about", Tr::tr("Über Quillmoor"), new AboutView, {480, 660});
+        m_aboutWindow->freezeSize();
+    }
+    bringForward(m_aboutWindow);
+}
+
+void QuillmoorApp::openHelp()
+{
+    if (!m_helpWindow || m_helpWindow->isHidden()) {
+        m_helpWindow = makePageWindow("help", Tr::tr("Quillmoor-Hilfe"), new HelpView, {640, 640});
+        m_helpWindow->setMinimumSize(560, 520 + FramelessWindow::titleBarHeight);
+    }
+    bringForward(m_helpWindow);
+}
+
 PageWindow* QuillmoorApp::makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size)
 {
     auto* window = identify(new PageWindow(title, page, size), identifier);
     // It may outlast the main windows, through whose menus these keys work otherwise.
-    window->addActions({m_newWindow, m_settings, m_quit});
+    window->addActions({m_newWindow, m_settings, m_help, m_quit});
     return window;
 }
 
@@ -107,6 +139,8 @@ void QuillmoorApp::fillMenu(RootView& window)
     TerminalCommands::addSessionItems(*menu.addSubmenu(Tr::tr("Sitzung")), window.sessions());
     menu.addSeparator();
     menu.addAction(m_settings);
+    menu.addAction(m_help);
+    menu.addAction(m_about);
     menu.addSeparator();
     menu.addAction(m_quit);
 }

@@ -30,8 +30,10 @@ public:
     /// Brings the main window that was used last to the front, or opens one when there is none.
     void comeForward();
 
-    /// Opens the window, or brings it to the front when it is open.
+    /// Each opens its window, or brings it to the front when it is open.
     void openSettings();
+    void openAbout();
+    void openHelp();
 
 private:
     PageWindow* makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size);
@@ -43,8 +45,12 @@ private:
     QPointer<RootView> m_lastUsedWindow;
     QPointer<Sheet> m_preferenceAlert;
     QPointer<PageWindow> m_settingsWindow;
+    QPointer<PageWindow> m_aboutWindow;
+    QPointer<PageWindow> m_helpWindow;
     QAction* m_newWindow;
     QAction* m_settings;
+    QAction* m_about;
+    QAction* m_help;
     QAction* m_quit;
 };
 

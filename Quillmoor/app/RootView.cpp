@@ -1,6 +1,8 @@
 #include "Quillmoor/app/RootView.h"
 
 #include "Quillmoor/app/HostsHomeView.h"
+#include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/lock/LockCovers.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/terminal/TabStrip.h"
 #include "Quillmoor/ui/Button.h"
@@ -37,7 +39,15 @@ RootView::RootView(ModelContext& context)
     connect(&m_sessions, &SessionManager::selectionChanged, this, &RootView::showSelection);
     settings::windowOpacity.observe(this, [this] { applyOpacity(); });
     applyOpacity();
+    connect(&AppLock::shared(), &AppLock::lockedChanged, this, &RootView::applyLock);
+    applyLock();
     m_home->setFocus();
+}
+
+void RootView::showEvent(QShowEvent* event)
+{
+    FramelessWindow::showEvent(event);
+    LockCovers::shared().start();
 }
 
 RootView::~RootView()
@@ -72,6 +82,16 @@ void RootView::showSelection()
     m_pages->setCurrentWidget(page);
     if (tab || !page->isAncestorOf(focusWidget()))
         page->setFocus();
+}
+
+void RootView::applyLock()
+{
+    // What the tabs show stays hidden, even where a cover is late or was removed.
+    const bool locked = AppLock::shared().isLocked();
+    m_titleBar->setVisible(!locked);
+    m_pages->parentWidget()->setVisible(!locked);
+    if (!locked && isActiveWindow())
+        m_pages->currentWidget()->setFocus();
 }
 
 void RootView::applyOpacity()

@@ -26,11 +26,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* makeTitleBar();
     void showSelection();
     void applyOpacity();
+    void applyLock();
 
     SessionManager m_sessions;
     KeyMonitor m_keyMonitor{m_sessions, this};

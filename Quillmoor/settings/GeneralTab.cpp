@@ -1,3 +1,5 @@
+#include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/lock/AppLockToggle.h"
 #include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/settings/SettingsTabs.h"
@@ -33,6 +35,13 @@ FormSection* endedSessionsSection()
     return section;
 }
 
+FormSection* securitySection()
+{
+    auto* section = new FormSection(Tr::tr("Sicherheit"));
+    addAppLockToggle(*section, AppLock::shared());
+    return section;
+}
+
 FormSection* filesSection()
 {
     auto* section = new FormSection(Tr::tr("Dateien (SFTP)"));
@@ -50,6 +59,7 @@ QWidget* makeGeneralTab(ModelContext& context)
     auto* form = new Form;
     form->add(connectionSection());
     form->add(endedSessionsSection());
+    form->add(securitySection());
     form->add(filesSection());
     form->add(new VaultSettingsSection(context));
     return form;

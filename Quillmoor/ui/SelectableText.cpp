@@ -1,5 +1,6 @@
 #include "Quillmoor/ui/SelectableText.h"
 
+#include <QTextCursor>
 #include <QtMath>
 
 namespace qm {
@@ -24,15 +25,34 @@ SelectableText::SelectableText(const QString& text, const QFont& font, const QCo
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(this, &QTextEdit::textChanged, this, &QWidget::updateGeometry);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        m_sizes.clear();
+        updateGeometry();
+    });
+}
+
+void SelectableText::setStyledText(const StyledText& styled)
+{
+    setPlainText(styled.text);
+    QTextCursor cursor(document());
+    for (const QTextLayout::FormatRange& range : styled.formats) {
+        cursor.setPosition(range.start);
+        cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(range.format);
+    }
 }
 
 QSize SelectableText::textSize(int width) const
 {
+    // Layouts ask again and again, and a long text takes a while to lay out.
+    if (auto known = m_sizes.find(width); known != m_sizes.end())
+        return known->second;
     const std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDocumentMargin(0);
     copy->setTextWidth(width);
-    return {qCeil(copy->idealWidth()) + 1, qCeil(copy->size().height())};
+    const QSize size(qCeil(copy->idealWidth()) + 1, qCeil(copy->size().height()));
+    m_sizes[width] = size;
+    return size;
 }
 
 QSize SelectableText::sizeHint() const
