@@ -295,8 +295,13 @@ bool KeyStore::moveItem(const QString& service, const QUuid& source, const QUuid
     const std::lock_guard lock(writing);
     if (!copyItem(service, source, target))
         return false;
-    if (source != target)
-        tidyAway(baseQuery(service, uuidString(source)));
+    if (source == target)
+        return true;
+    // A login copy left behind would come back at the source's next read.
+    const QString from = uuidString(source);
+    if (takesOverLoginItems())
+        tidyAway(legacyQuery(service, from));
+    tidyAway(baseQuery(service, from));
     return true;
 }
 

@@ -50,7 +50,10 @@ TEST_F(KeyServiceTest, NoFileHoldsTheSecret)
 {
     import("Arbeit");
     const QByteArray privateLine = key.material.openSSH.view().toByteArray().split('\n').at(4);
-    const ToolResult search = runTool("grep", {"-rlF", "--", privateLine, folder.path(), QDir::homePath()});
+    const QString password = QUuid::createUuid().toString(QUuid::Id128);
+    KeyStore::savePassword(Secret::fromText(password), add(Host("nas", "nas", 22, "root")).id, "nas");
+    const ToolResult search =
+        runTool("grep", {"-rlF", "-e", privateLine, "-e", password, "--", folder.path(), QDir::homePath()});
     EXPECT_EQ(search.status, 1) << search.out.toStdString();
 }
 

@@ -142,6 +142,11 @@ TEST_F(KeyStorePlacesTest, ALoginItemIsReadMovedAndDeletedLikeAnyOther)
     plantLoginItem(other, "own");
     EXPECT_TRUE(KeyStore::moveItem(passwords, host, other));
     EXPECT_EQ(KeyStore::loadPassword(other), Secret("own"));
+    const QUuid spare = QUuid::createUuid();
+    plantLoginItem(spare, "spare");
+    EXPECT_TRUE(KeyStore::moveItem(passwords, spare, other));
+    EXPECT_EQ(KeyStore::loadPassword(spare), std::nullopt);
+    EXPECT_EQ(KeyStore::loadPassword(other), Secret("own"));
 
     plantLoginItem(other, "stale");
     KeyStore::remove(passwords, uuidString(other));

@@ -125,6 +125,8 @@ TEST_F(KeyMaterialTest, NoticesEveryTruncationAndEveryDamagedNumber)
             const bool harmless = (i >= comment && i < comment + 7) || (i >= kdfName && i < kdfName + 4);
             EXPECT_EQ(!refusal(armoured(damaged)), harmless) << type << " damaged at " << i;
         }
+        EXPECT_EQ(errorTextOf([&] { KeyMaterial::probe(Secret(armoured(body.chopped(body.size() / 2)))); }),
+                  "Key-Datei beschädigt (Daten unvollständig).");
     }
 }
 
