@@ -22,7 +22,7 @@ struct Conversation {
 char* copyForPam(const char* text, std::size_t size)
 {
     auto* copy = static_cast<char*>(std::calloc(size + 1, 1));
-    if (copy)
+    if (copy && size > 0)
         std::memcpy(copy, text, size);
     return copy;
 }
