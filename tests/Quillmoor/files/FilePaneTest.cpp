@@ -1,4 +1,5 @@
 #include "Quillmoor/files/FilePane.h"
+
 #include "QuillmoorSSH/files/SFTPFileBackend.h"
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 #include "tests/support/TestServer.h"
