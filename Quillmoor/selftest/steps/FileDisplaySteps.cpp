@@ -26,7 +26,7 @@ QCoro::Task<> checkTypeAhead(FileTest& files)
 {
     SelfTest& test = files.test;
     FilePane& left = files.left();
-    const auto cursorText = [&] { return left.cursor() ? QString::fromUtf8(*left.cursor()) : "-"; };
+    const auto cursorText = [&] { return FileTest::cursorText(left); };
     co_await test.press(Qt::Key_Left);
     co_await test.type("G");
     co_await test.expect(

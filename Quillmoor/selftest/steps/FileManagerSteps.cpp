@@ -54,7 +54,10 @@ QCoro::Task<> closeTab(FileTest& files)
 
 QCoro::Task<> closeFileTab(FileTest& files)
 {
-    if (files.test.sheet())
+    // A conflict question has no Escape.
+    if (files.hasTab() && files.tab().conflict())
+        co_await files.test.click("conflict.cancel");
+    else if (files.test.sheet())
         co_await files.test.escapeFromSheet();
     if (files.hasTab())
         co_await switchTabs(files);

@@ -52,7 +52,7 @@ QCoro::Task<> checkMarking(FileTest& files)
             paths << files.localPath(name);
         return left.marked() == paths;
     };
-    const auto cursorText = [&] { return left.cursor() ? QString::fromUtf8(*left.cursor()) : "-"; };
+    const auto cursorText = [&] { return FileTest::cursorText(left); };
 
     co_await test.click("pane.left.row.a.txt");
     co_await test.expect("Klick wählt Zeile und macht links aktiv",

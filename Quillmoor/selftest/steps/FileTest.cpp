@@ -101,6 +101,11 @@ QStringList FileTest::names(const FilePane& pane)
     return namesOf(pane.entries());
 }
 
+QString FileTest::cursorText(const FilePane& pane)
+{
+    return pane.cursor() ? QString::fromUtf8(*pane.cursor()) : "-";
+}
+
 QString FileTest::marksText(const FilePane& pane)
 {
     QStringList marks;

@@ -45,6 +45,8 @@ public:
     static std::optional<FileEntry> entryNamed(const FilePane& pane, const QString& name);
     static bool lists(const FilePane& pane, const QString& name) { return entryNamed(pane, name).has_value(); }
     static QStringList names(const FilePane& pane);
+    /// The cursor's path or "-", for a detail.
+    static QString cursorText(const FilePane& pane);
     /// The marks, sorted, for a detail.
     static QString marksText(const FilePane& pane);
 
