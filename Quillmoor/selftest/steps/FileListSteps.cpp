@@ -21,12 +21,16 @@ QString iconSymbol(const QString& name, quint32 mode)
     return FileIcon::style(entry).symbol;
 }
 
+constexpr char exportCheck[] = "Finder-Export: richtiger Name und Inhalt";
+
 /// What another program gets when it takes a remote file from a drag.
 QCoro::Task<> checkExport(FileTest& files)
 {
     const std::optional<FileEntry> entry = FileTest::entryNamed(files.right(), "a.txt");
-    if (!entry)
+    if (!entry) {
+        files.test.check(exportCheck, false, "a.txt fehlt rechts");
         co_return;
+    }
     const std::unique_ptr<QMimeData> data =
         FileDrag::makeMimeData(FileDrag::makePayload(files.tab(), files.right(), *entry));
     FileDrag::endDrag();
@@ -35,7 +39,7 @@ QCoro::Task<> checkExport(FileTest& files)
     QFile file(path);
     const bool isRight = !path.isEmpty() && QFileInfo(path).fileName() == "a.txt" && file.open(QIODevice::ReadOnly) &&
                          file.readAll() == "alpha\n";
-    files.test.check("Finder-Export: richtiger Name und Inhalt", isRight, path.isEmpty() ? "-" : path);
+    files.test.check(exportCheck, isRight, path.isEmpty() ? "-" : path);
 }
 
 QCoro::Task<> checkSorting(FileTest& files)
