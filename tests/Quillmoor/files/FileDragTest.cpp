@@ -22,6 +22,15 @@ protected:
         EXPECT_TRUE(eventually([&] { return browser.left().rowCount() == 1; }));
     }
 
+    ~FileDragTest() override
+    {
+        // The panes list their folders again once a transfer has ended.
+        EXPECT_TRUE(eventually([&] {
+            return std::ranges::all_of(browser.transfers(), [](const auto& job) { return job->result().has_value(); });
+        }));
+        spin(300ms);
+    }
+
     bool arrives(const QString& name) const
     {
         return eventually([&] { return QFile::exists(target.filePath(name)); }, 5s);

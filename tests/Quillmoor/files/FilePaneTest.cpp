@@ -69,16 +69,17 @@ TEST_F(FilePaneTest, ForgetsTheFolderOfTheSourceThatItLeaves)
     pane.selectAll();
     ASSERT_EQ(pane.marked().size(), 1);
 
-    TestServer server;
-    server.freeze();
-    pane.selectHost(addTrustedHost(server.as(), context));
+    // Nobody listens there, so the attempt ends soon.
+    Rig::Server closed = Rig::keyHost();
+    closed.port = freePort();
+    pane.selectHost(addTrustedHost(closed, context));
     EXPECT_EQ(pane.state().kind, State::connecting);
     EXPECT_TRUE(pane.path().isEmpty());
     EXPECT_EQ(pane.rowCount(), 0);
     EXPECT_TRUE(pane.marked().isEmpty());
     EXPECT_FALSE(pane.canGoBack() || pane.canGoForward());
     EXPECT_FALSE(pane.backend());
-    server.thaw();
+    EXPECT_TRUE(eventually([&] { return pane.state().kind == State::failed; }));
 }
 
 } // namespace
