@@ -180,7 +180,9 @@ bool canDrop(const QMimeData& data)
 bool handleDrop(const QMimeData& data, FileBrowserSession& browser, PaneSide side, const QByteArray& target, bool move)
 {
     trace() << "drop " + rawValue(side) + " [" + listText(data.formats()) + ']';
-    if (data.hasFormat(itemType)) {
+    // Rows dragged from another window of another process carry a token unknown here, and their files as well.
+    const bool isOwnDrag = data.hasFormat(itemType) && activeToken() == QString::fromUtf8(data.data(itemType));
+    if (data.hasFormat(itemType) && (isOwnDrag || !data.hasUrls())) {
         receivePayload(QString::fromUtf8(data.data(itemType)), browser, side, target, move);
         return true;
     }

@@ -1,0 +1,86 @@
+#include "Quillmoor/files/FilePane.h"
+
+#include "QuillmoorSSH/files/SFTPFileBackend.h"
+#include "tests/Quillmoor/terminal/SessionFixture.h"
+#include "tests/support/TestServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace qm::test {
+namespace {
+
+using State = FilePane::ConnState::Kind;
+
+class FilePaneTest : public StoreFixture {
+protected:
+    FilePane pane{PaneSide::right, context};
+};
+
+/// The longest time for which the event loop did not turn while the condition was awaited.
+std::chrono::milliseconds longestStallUntil(const std::function<bool()>& condition, bool& held)
+{
+    QElapsedTimer clock;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+    clock.start();
+    tick.start(5);
+    held = eventually(condition);
+    return std::chrono::milliseconds(longest);
+}
+
+TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWindow)
+{
+    TestServer server;
+    pane.selectHost(addTrustedHost(server.as(), context));
+    ASSERT_TRUE(eventually([&] { return pane.isReady() && pane.rowCount() > 0; })) << pane.state().text.toStdString();
+    auto* sftp = dynamic_cast<SFTPFileBackend*>(pane.backend().get());
+    ASSERT_NE(sftp, nullptr);
+    sftp->requestTimeout = 2;
+
+    server.freeze();
+    pane.refresh();
+    bool isReported = false;
+    const auto stall = longestStallUntil([&] { return pane.state().kind == State::failed; }, isReported);
+    EXPECT_TRUE(isReported);
+    EXPECT_THAT(pane.state().text.toStdString(), testing::StartsWith("Verbindung verloren"));
+    EXPECT_LT(stall, 50ms);
+    EXPECT_TRUE(pane.path().isEmpty());
+    EXPECT_EQ(pane.rowCount(), 0);
+
+    server.thaw();
+    pane.connect();
+    EXPECT_TRUE(eventually([&] { return pane.isReady() && pane.rowCount() > 0; })) << pane.state().text.toStdString();
+}
+
+TEST_F(FilePaneTest, ForgetsTheFolderOfTheSourceThatItLeaves)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("inner"));
+    pane.selectLocal(QFile::encodeName(folder.path()));
+    ASSERT_TRUE(eventually([&] { return pane.rowCount() == 1; }));
+    pane.navigate(QFile::encodeName(folder.filePath("inner")));
+    ASSERT_TRUE(eventually([&] { return pane.canGoBack() && !pane.loading(); }));
+    pane.navigate(QFile::encodeName(folder.path()));
+    ASSERT_TRUE(eventually([&] { return pane.rowCount() == 1 && !pane.loading(); }));
+    pane.selectAll();
+    ASSERT_EQ(pane.marked().size(), 1);
+
+    // Nobody listens there, so the attempt ends soon.
+    Rig::Server closed = Rig::keyHost();
+    closed.port = freePort();
+    pane.selectHost(addTrustedHost(closed, context));
+    EXPECT_EQ(pane.state().kind, State::connecting);
+    EXPECT_TRUE(pane.path().isEmpty());
+    EXPECT_EQ(pane.rowCount(), 0);
+    EXPECT_TRUE(pane.marked().isEmpty());
+    EXPECT_FALSE(pane.canGoBack() || pane.canGoForward());
+    EXPECT_FALSE(pane.backend());
+    EXPECT_TRUE(eventually([&] { return pane.state().kind == State::failed; }));
+}
+
+} // namespace
+} // namespace qm::test
