@@ -7,6 +7,7 @@
 #include "Quillmoor/terminal/TerminalTheme.h"
 #include "Quillmoor/ui/Palette.h"
 #include "Quillmoor/ui/Pasteboard.h"
+#include "Quillmoor/ui/Shortcuts.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/ShellSession.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QUrl>
 
 namespace qm {
@@ -467,6 +469,21 @@ void TerminalSession::stepFontSize(FontStep step)
         resetFontSize();
     else
         setFontSize(fontSize() + (step == FontStep::larger ? 1 : -1));
+}
+
+std::function<void()> TerminalSession::actionForKey(const QKeyEvent& event, const QWidget& receiver)
+{
+    // The view leaves these keys to the window. A text field, such as the find bar's, keeps its own.
+    const bool inTerminal = &receiver == m_terminal.get() || m_terminal->isAncestorOf(&receiver);
+    if (!inTerminal || qobject_cast<const QLineEdit*>(&receiver))
+        return {};
+    if (matches(event, Shortcut::TerminalCopy))
+        return [this] { m_terminal->copy(); };
+    if (matches(event, Shortcut::TerminalPaste))
+        return [this] { m_terminal->paste(); };
+    if (matches(event, Shortcut::TerminalFind))
+        return [this] { m_terminal->showFindBar(); };
+    return {};
 }
 
 void TerminalSession::updateHost(const std::function<void(Host&)>& change)

@@ -70,6 +70,7 @@ public:
     void teardown() override;
     std::unique_ptr<Tab> duplicate() const override;
     void stepFontSize(FontStep step) override;
+    std::function<void()> actionForKey(const QKeyEvent& event, const QWidget& receiver) override;
 
     /// Observers of every chunk of output, before and after the highlighter.
     Tap outputTap;

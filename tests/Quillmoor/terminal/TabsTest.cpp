@@ -6,6 +6,8 @@
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 namespace qm::test {
@@ -120,6 +122,27 @@ TEST_F(Tabs, KeysReachTheTabThroughTheMonitorAndTheMenusExactlyOnce)
     press(Qt::Key_PageDown, Qt::ControlModifier);
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(sessions.order().size(), 2);
+}
+
+TEST_F(Tabs, ATerminalCopiesPastesAndFindsWithItsShiftedKeys)
+{
+    TerminalSession& session = sessions.openLocalTerminal();
+    QWidget* window = session.view();
+    new KeyMonitor(sessions, window);
+    activate(window);
+    session.connect();
+    session.terminal().setFocus();
+    ASSERT_TRUE(eventually([&] { return session.terminal().hasFocus(); }));
+
+    QApplication::clipboard()->setText("echo ein-$((40+2))-test");
+    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(shows(session, "ein-42-test"));
+    session.terminal().selectAll();
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_THAT(QApplication::clipboard()->text().toStdString(), testing::HasSubstr("ein-42-test"));
+    press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(eventually([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
 }
 
 TEST_F(Tabs, TheKeyboardAloneGetsThroughThePromptsAndIntoTheShell)
