@@ -13,6 +13,7 @@ namespace qm {
 class ModelContainer;
 class PageWindow;
 class RootView;
+class SettingsView;
 class Sheet;
 
 /// The running application: the store, the windows on it and the commands that belong to no single window.
@@ -32,6 +33,9 @@ public:
 
     /// Opens the window, or brings it to the front when it is open.
     void openSettings();
+    /// The tab that the settings window shows, and opens on the next time. It is kept while the application runs.
+    int settingsTab() const { return m_settingsTab; }
+    void setSettingsTab(int index);
 
 private:
     PageWindow* makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size);
@@ -43,6 +47,8 @@ private:
     QPointer<RootView> m_lastUsedWindow;
     QPointer<Sheet> m_preferenceAlert;
     QPointer<PageWindow> m_settingsWindow;
+    QPointer<SettingsView> m_settingsView;
+    int m_settingsTab = 0;
     QAction* m_newWindow;
     QAction* m_settings;
     QAction* m_quit;
