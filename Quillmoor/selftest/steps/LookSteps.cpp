@@ -62,7 +62,7 @@ void removeExtraHosts(SelfTest& test)
                 test.context().remove<Host>(host->id);
         }
     } catch (const StoreError&) {
-        // Only the following steps would see them, and they do not look at the test group.
+        // The run goes on with the two hosts still in the test group.
     }
 }
 
