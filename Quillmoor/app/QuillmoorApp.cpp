@@ -97,8 +97,10 @@ void QuillmoorApp::comeForward()
 void QuillmoorApp::openSettings()
 {
     if (!m_settingsWindow || m_settingsWindow->isHidden()) {
-        auto* view = new SettingsView(m_container->mainContext());
-        m_settingsWindow = makePageWindow("settings", view->windowTitle(), view, {680, 760});
+        m_settingsView = new SettingsView(m_container->mainContext());
+        m_settingsView->showTab(m_settingsTab);
+        connect(m_settingsView, &SettingsView::tabChosen, this, [this](int index) { m_settingsTab = index; });
+        m_settingsWindow = makePageWindow("settings", m_settingsView->windowTitle(), m_settingsView, {680, 760});
         m_settingsWindow->freezeSize();
     }
     bringForward(m_settingsWindow);
@@ -120,6 +122,13 @@ void QuillmoorApp::openHelp()
         m_helpWindow->setMinimumSize(560, 520 + FramelessWindow::titleBarHeight);
     }
     bringForward(m_helpWindow);
+}
+
+void QuillmoorApp::setSettingsTab(int index)
+{
+    m_settingsTab = index;
+    if (m_settingsView)
+        m_settingsView->showTab(index);
 }
 
 PageWindow* QuillmoorApp::makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size)

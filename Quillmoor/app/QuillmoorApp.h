@@ -13,6 +13,7 @@ namespace qm {
 class ModelContainer;
 class PageWindow;
 class RootView;
+class SettingsView;
 class Sheet;
 
 /// The running application: the store, the windows on it and the commands that belong to no single window.
@@ -34,6 +35,9 @@ public:
     void openSettings();
     void openAbout();
     void openHelp();
+    /// The tab that the settings window shows, and opens on the next time. It is kept while the application runs.
+    int settingsTab() const { return m_settingsTab; }
+    void setSettingsTab(int index);
 
 private:
     PageWindow* makePageWindow(const QString& identifier, const QString& title, QWidget* page, QSize size);
@@ -47,6 +51,8 @@ private:
     QPointer<PageWindow> m_settingsWindow;
     QPointer<PageWindow> m_aboutWindow;
     QPointer<PageWindow> m_helpWindow;
+    QPointer<SettingsView> m_settingsView;
+    int m_settingsTab = 0;
     QAction* m_newWindow;
     QAction* m_settings;
     QAction* m_about;

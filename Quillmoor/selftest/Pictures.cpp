@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <cmath>
+
 namespace qm::selftest {
 
 QImage pictureOf(QWidget& window)
@@ -17,19 +19,21 @@ QImage pictureOf(QWidget& window)
     return picture;
 }
 
-QColor pixelAt(QWidget& window, QPoint point)
+QColor pixelAt(QWidget& window, QPointF point)
 {
     const QImage picture = pictureOf(window);
-    const QPoint pixel = point * picture.devicePixelRatio();
+    const QPointF scaled = point * picture.devicePixelRatio();
+    const QPoint pixel(int(std::floor(scaled.x())), int(std::floor(scaled.y())));
     return picture.valid(pixel) ? picture.pixelColor(pixel) : QColor();
 }
 
-double alpha(const QString& identifier, int dx)
+double alpha(const QString& identifier, double dx)
 {
     const auto control = SelfTestFrames::find(identifier);
     if (!control)
         return -1;
-    const QColor pixel = pixelAt(*control->widget->window(), {control->frame.left() + dx, control->frame.center().y()});
+    const QColor pixel =
+        pixelAt(*control->widget->window(), QPointF(control->frame.left() + dx, control->frame.center().y()));
     return pixel.isValid() ? pixel.alphaF() : -1;
 }
 

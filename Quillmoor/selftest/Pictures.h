@@ -10,9 +10,10 @@ namespace qm::selftest {
 QImage pictureOf(QWidget& window);
 
 /// The rendered pixel at a point of the window; invalid outside it.
-QColor pixelAt(QWidget& window, QPoint point);
+QColor pixelAt(QWidget& window, QPointF point);
 
 /// The alpha of the rendered window `dx` right of the control's left edge, halfway down it; -1 without such a pixel.
-double alpha(const QString& identifier, int dx);
+/// A fraction of a point reaches into a hairline also when a point has several pixels.
+double alpha(const QString& identifier, double dx);
 
 } // namespace qm::selftest

@@ -62,6 +62,7 @@ QCoro::Task<> performSequence(SelfTest& test)
     co_await perform(test, runPasswordSteps);
     co_await perform(test, runUnreachableSteps);
     co_await perform(test, runHostListSteps);
+    co_await perform(test, runLookSteps);
     co_await perform(test, runSyncTests);
     co_await perform(test, runTabMenuSteps);
     co_await perform(test, runFileManagerTests);

@@ -6,34 +6,70 @@
 #include "Quillmoor/ui/Label.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QPainter>
+
 namespace qm {
 namespace {
 
-Label* plain(const QString& text)
-{
-    return new Label(text, monoFont(12));
-}
+/// A piece of the example line, in its colour while highlighting and its rule are on.
+struct Piece {
+    QString text;
+    QColor color = Palette::text;
+    const FlagSetting* rule = nullptr;
+};
 
-/// A piece of the example that has its colour while its rule is on.
-Label* coloured(const QString& text, const QColor& color, const FlagSetting& rule)
-{
-    Label* label = plain(text);
-    const auto show = [=] { label->setColor(settings::highlightEnabled.get() && rule.get() ? color : Palette::text); };
-    settings::highlightEnabled.observe(label, show);
-    follow(rule, label, show);
-    return label;
-}
+/// One line of the example. It is painted in one go, so that the pieces sit exactly where a terminal puts them.
+class ExampleLine : public QWidget {
+public:
+    explicit ExampleLine(QList<Piece> pieces) : m_pieces(std::move(pieces))
+    {
+        setFont(monoFont(12));
+        setFixedHeight(fontMetrics().height());
+        settings::highlightEnabled.observe(this, [this] { update(); });
+        for (const Piece& piece : std::as_const(m_pieces)) {
+            if (piece.rule)
+                piece.rule->observe(this, [this] { update(); });
+        }
+    }
+
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (const Piece& piece : m_pieces)
+            width += fontMetrics().horizontalAdvance(piece.text);
+        return {width, height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool isHighlighting = settings::highlightEnabled.get();
+        int x = 0;
+        for (const Piece& piece : std::as_const(m_pieces)) {
+            const bool isColoured = piece.rule && isHighlighting && piece.rule->get();
+            painter.setPen(isColoured ? piece.color : Palette::text);
+            painter.drawText(x, fontMetrics().ascent(), piece.text);
+            x += fontMetrics().horizontalAdvance(piece.text);
+        }
+    }
+
+private:
+    const QList<Piece> m_pieces;
+};
 
 QWidget* makeExample()
 {
     using namespace settings;
     const QColor pathColor = QColor::fromRgbF(0.4F, 0.7F, 1);
-    QBoxLayout* lines =
-        vbox(6, {hbox(0, {plain("ping "), coloured("192.168.1.10", Palette::cyan, highlightIP), plain(" "),
-                          coloured("ok", Palette::green, highlightStatus), Stretch()}),
-                 hbox(0, {coloured("error", Palette::red, highlightStatus), plain(": "),
-                          coloured("/etc/ssh/sshd_config", pathColor, highlightPaths), Stretch()}),
-                 hbox(0, {coloured("42", Palette::purple, highlightNumbers), plain(Tr::tr(" Dateien")), Stretch()})});
+    QBoxLayout* lines = vbox(6, {new ExampleLine({{"ping "},
+                                                  {"192.168.1.10", Palette::cyan, &highlightIP},
+                                                  {" "},
+                                                  {"ok", Palette::green, &highlightStatus}}),
+                                 new ExampleLine({{"error", Palette::red, &highlightStatus},
+                                                  {": "},
+                                                  {"/etc/ssh/sshd_config", pathColor, &highlightPaths}}),
+                                 new ExampleLine({{"42", Palette::purple, &highlightNumbers}, {Tr::tr(" Dateien")}})});
     auto* box = new Card(padded(12, lines));
     box->setColors(withOpacity(Palette::black, 0.35), Qt::transparent);
     box->setRadius(8);

@@ -15,17 +15,33 @@ SettingsView::SettingsView(ModelContext& context)
 {
     setWindowTitle(Tr::tr("Einstellungen"));
 
-    auto* tabs = new SegmentedControl({Tr::tr("Allgemein"), Tr::tr("Terminal"), Tr::tr("Hervorhebung")},
-                                      {"gearshape", "terminal", "paintpalette"});
-    identify(tabs->segment(0), "settings.tab.general");
-    identify(tabs->segment(1), "settings.tab.terminal");
-    identify(tabs->segment(2), "settings.tab.highlight");
+    m_tabs = new SegmentedControl({Tr::tr("Allgemein"), Tr::tr("Terminal"), Tr::tr("Hervorhebung")},
+                                  {"gearshape", "terminal", "paintpalette"});
+    identify(m_tabs->segment(0), "settings.tab.general");
+    identify(m_tabs->segment(1), "settings.tab.terminal");
+    identify(m_tabs->segment(2), "settings.tab.highlight");
 
-    auto* pages = new QStackedLayout;
-    setLayout(vbox(0, {padded(20, 12, hbox(0, {Stretch(), tabs, Stretch()})), stretched(boxed(pages))}));
+    m_pages = new QStackedLayout;
+    setLayout(vbox(0, {padded(20, 12, hbox(0, {Stretch(), m_tabs, Stretch()})), stretched(boxed(m_pages))}));
     for (QWidget* tab : {makeGeneralTab(context), makeTerminalTab(), makeHighlightTab()})
-        pages->addWidget(new ScrollArea(padded(20, 0, vbox(0, {Space{4}, tab, Space{20}}))));
-    connect(tabs, &SegmentedControl::picked, pages, &QStackedLayout::setCurrentIndex);
+        m_pages->addWidget(new ScrollArea(padded(20, 0, vbox(0, {Space{4}, tab, Space{20}}))));
+    connect(m_tabs, &SegmentedControl::picked, this, [this](int index) {
+        m_pages->setCurrentIndex(index);
+        emit tabChosen(index);
+    });
+}
+
+int SettingsView::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+void SettingsView::showTab(int index)
+{
+    if (index < 0 || index >= m_pages->count())
+        index = 0;
+    m_tabs->setCurrentIndex(index);
+    m_pages->setCurrentIndex(index);
 }
 
 } // namespace qm

@@ -27,6 +27,8 @@ QCoro::Task<> runPasswordSteps(SelfTest& test);
 QCoro::Task<> runUnreachableSteps(SelfTest& test);
 /// Leaves "Zulu" and "Alpha" in the test group.
 QCoro::Task<> runHostListSteps(SelfTest& test);
+/// Removes "Zulu" and "Alpha" again.
+QCoro::Task<> runLookSteps(SelfTest& test);
 QCoro::Task<> runSyncTests(SelfTest& test);
 /// The last of the sync tests. The record repeats the trusted key of "Key-Host", as an import.
 QCoro::Task<> checkDuplicateMerge(SelfTest& test, KnownHost knownHostCopy);
