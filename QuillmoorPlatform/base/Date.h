@@ -19,7 +19,7 @@ struct Date {
     QDateTime toDateTime() const;
 
     Date plus(double interval) const { return {seconds + interval}; }
-    auto operator<=>(const Date&) const = default;
+    auto operator<=>(const Date&) const = default; // NOLINT(modernize-use-nullptr): a false alarm on the generated "< 0"
 };
 
 } // namespace qm

@@ -13,7 +13,7 @@ struct Position {
     LineNumber line = 0;
     int column = 0;
 
-    auto operator<=>(const Position&) const = default;
+    auto operator<=>(const Position&) const = default; // NOLINT(modernize-use-nullptr): a false alarm on the generated "< 0"
 };
 
 /// The cells from `begin` up to, but without, `end`, in reading order.

@@ -9,6 +9,7 @@
 #include "tests/Quillmoor/store/StoreFixture.h"
 #include "tests/support/LockedKeyring.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>

@@ -95,7 +95,8 @@ TEST_F(OddServer, StatusCodesBecomeReasons)
         {2, "gone", "x: nicht gefunden"}, {3, "denied", "x: keine Berechtigung"}, {4, "Failure", "x: Failure"},
         {4, "", "x: SSH_FX_FAILURE"},     {7, "", "x: SSH_FX_CONNECTION_LOST"},   {9, "", "x: SSH_FX_9"}};
     for (const auto& [code, message, text] : cases) {
-        on(SFTPPacket::remove, [&](Request& request) { server.replyStatus(request, code, message); });
+        on(SFTPPacket::remove,
+           [&, code = code, message = message](Request& request) { server.replyStatus(request, code, message); });
         EXPECT_EQ(errorTextOf([&] { backend.removeFile("/a/x"); }), text);
     }
 }
@@ -124,7 +125,7 @@ TEST_F(OddServer, MalformedRepliesAreRefused)
                                                          {SFTPPacket::handle, WireWriter().string("1").take()},
                                                          {SFTPPacket::status, ""}};
     for (const auto& [type, fields] : replies) {
-        on(SFTPPacket::read, [&](Request& request) { server.reply(request, type, fields); });
+        on(SFTPPacket::read, [&, type = type, fields = fields](Request& request) { server.reply(request, type, fields); });
         EXPECT_EQ(errorTextOf([&] { reader->read(0, 4); }), "Lesen: ungültige Antwort des Servers");
     }
     on(SFTPPacket::readdir, [&](Request& request) { server.reply(request, SFTPPacket::name, "\xff\xff\xff\xff"); });
