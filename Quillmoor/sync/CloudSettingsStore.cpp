@@ -13,8 +13,9 @@ constexpr auto fileKind = "settings";
 /// Throws JsonError.
 QMap<QString, Json> entriesOf(const QByteArray& contents)
 {
+    const Json file = json::parse(contents);
     QMap<QString, Json> entries;
-    for (const auto& [key, entry] : json::object(json::member(json::parse(contents), "settings")).items())
+    for (const auto& [key, entry] : json::object(json::member(file, "settings")).items())
         entries.insert(QString::fromStdString(key), entry);
     return entries;
 }
