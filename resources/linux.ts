@@ -33,5 +33,7 @@
 <message><source>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein Gerät ohne iCloud. Beim Import wird zusammengeführt, nichts gelöscht.</source><translation>Eine .korvalune-Datei ist mit einem Passwort verschlüsselt und bringt Hosts, Known Hosts und Einstellungen auf ein anderes Gerät. Beim Import wird zusammengeführt, nichts gelöscht.</translation></message>
 <message><source>⌘+ und ⌘− ändern die Größe pro Host und haben Vorrang vor diesem Wert, ⌘0 setzt zurück.</source><translation>{FontLarger} und {FontSmaller} ändern die Größe pro Host und haben Vorrang vor diesem Wert, {FontReset} setzt zurück.</translation></message>
 <message><source>Auf diesem Gerät ist kein Code eingerichtet. Richte ihn in den Systemeinstellungen ein, dann lässt sich Quillmoor entsperren.</source><translation>Dein Konto hat kein Passwort, das sich prüfen ließe. Richte eines ein (passwd), dann lässt sich Quillmoor entsperren.</translation></message>
+<message><source>Synchronisation (iCloud)</source><translation>Synchronisation (Cloud-Ordner)</translation></message>
+<message><source>iCloud: Einstellungen abgleichen, eigene Änderungen hochladen, Listen neu laden (⌥⌘S)</source><translation>Cloud-Ordner: Einstellungen abgleichen, eigene Änderungen hochladen, Listen neu laden ({SyncNow})</translation></message>
 </context>
 </TS>

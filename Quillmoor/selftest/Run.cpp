@@ -62,6 +62,7 @@ QCoro::Task<> performSequence(SelfTest& test)
     co_await perform(test, runHostListSteps);
     co_await perform(test, runSyncTests);
     co_await perform(test, runTabMenuSteps);
+    co_await perform(test, runRemoteDeletionSteps);
     co_await perform(test, closeKeyHostTab);
 }
 

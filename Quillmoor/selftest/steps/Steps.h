@@ -31,6 +31,8 @@ QCoro::Task<> runSyncTests(SelfTest& test);
 /// The last of the sync tests. The record repeats the trusted key of "Key-Host", as an import.
 QCoro::Task<> checkDuplicateMerge(SelfTest& test, KnownHost knownHostCopy);
 QCoro::Task<> runTabMenuSteps(SelfTest& test);
+/// A host deleted by another device, and the sidebar's sync button that lets the list notice.
+QCoro::Task<> runRemoteDeletionSteps(SelfTest& test);
 QCoro::Task<> closeKeyHostTab(SelfTest& test);
 
 } // namespace qm::selftest
