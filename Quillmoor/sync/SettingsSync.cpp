@@ -13,14 +13,6 @@ namespace qm {
 
 namespace {
 
-QStringList syncedKeys()
-{
-    QStringList keys;
-    for (const char* key : settings::syncedKeys)
-        keys.append(key);
-    return keys;
-}
-
 std::optional<double> numberOf(const Preferences::Value& value)
 {
     if (const auto* flag = std::get_if<bool>(&value))
@@ -33,6 +25,14 @@ std::optional<double> numberOf(const Preferences::Value& value)
 }
 
 } // namespace
+
+QStringList SettingsSync::syncedKeys()
+{
+    QStringList keys;
+    for (const char* key : settings::syncedKeys)
+        keys.append(key);
+    return keys;
+}
 
 SettingsSync& SettingsSync::shared()
 {

@@ -28,6 +28,9 @@ public:
     /// A full exchange, as at an activation of the application.
     void syncNow();
 
+    /// The keys that are mirrored.
+    static QStringList syncedKeys();
+
     std::optional<Date> lastExchange() const { return m_lastExchange; }
 
     /// Texts by content, numbers by value, and a flag equals the number of its value.

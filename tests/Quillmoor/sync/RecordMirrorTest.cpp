@@ -6,6 +6,7 @@
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/HostKeyVerifier.h"
 #include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "tests/Quillmoor/sync/SharedCloud.h"
 #include "tests/support/Support.h"
 
 #include <QDir>
@@ -39,16 +40,11 @@ class RecordMirrorTest : public testing::Test {
 protected:
     RecordMirrorTest()
     {
-        QDir(root.path()).mkdir("cloud");
-        for (const char* name : {"a", "b"}) {
-            QDir(root.path()).mkdir(name);
-            QFile::link(cloud(), root.filePath(name) + "/cloud");
-        }
-        a.emplace(root.filePath("a"));
-        b.emplace(root.filePath("b"));
+        a.emplace(shared.dataFolder("a"));
+        b.emplace(shared.dataFolder("b"));
     }
 
-    QString cloud() const { return root.filePath("cloud"); }
+    QString cloud() const { return shared.cloud(); }
 
     /// A, then B, then A again: after that both have seen everything.
     void meet()
@@ -63,7 +59,7 @@ protected:
 
     QStringList cloudFiles() const { return QDir(cloud()).entryList(QDir::Files); }
 
-    QTemporaryDir root;
+    SharedCloud shared;
     std::optional<Device> a;
     std::optional<Device> b;
 };
@@ -134,9 +130,9 @@ TEST_F(RecordMirrorTest, TheLaterChangeWinsAfterBothEditedApart)
     // Restarted devices remember what they had seen, so an edit made while they were closed is no older than theirs.
     a.reset();
     b.reset();
-    b.emplace(root.filePath("b"));
+    b.emplace(shared.dataFolder("b"));
     b->context.remove<Tag>(deletedLater.id);
-    a.emplace(root.filePath("a"));
+    a.emplace(shared.dataFolder("a"));
     b->exchange();
     a->exchange();
     EXPECT_FALSE(a->context.get<Tag>(deletedLater.id));
@@ -207,7 +203,7 @@ TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
 
 TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
 {
-    const CloudFolder folder(root.filePath("a"));
+    const CloudFolder folder(shared.dataFolder("a"));
     EXPECT_EQ(folder.problem(), std::nullopt);
 
     QFile::setPermissions(cloud(), QFile::permissions(cloud()) | QFile::WriteOther);
@@ -217,10 +213,10 @@ TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
     a->mirror.exportChanges();
     EXPECT_TRUE(cloudFiles().isEmpty());
 
-    QFile::remove(root.filePath("a") + "/cloud");
+    QFile::remove(shared.dataFolder("a") + "/cloud");
     ASSERT_TRUE(folder.problem());
-    EXPECT_TRUE(folder.problem()->contains(root.filePath("a") + "/cloud"));
-    QFile(root.filePath("a") + "/cloud").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(folder.problem()->contains(shared.dataFolder("a") + "/cloud"));
+    QFile(shared.dataFolder("a") + "/cloud").open(QIODevice::WriteOnly);
     EXPECT_TRUE(folder.problem()->contains("kein erreichbarer Ordner"));
 }
 

@@ -1,7 +1,7 @@
 #include "Quillmoor/sync/SettingsSync.h"
 
-#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/sync/CloudSettingsStore.h"
+#include "tests/Quillmoor/sync/SharedCloud.h"
 #include "tests/support/Support.h"
 
 #include <QDir>
@@ -14,19 +14,11 @@ namespace qm::test {
 
 namespace {
 
-QStringList syncedKeys()
-{
-    QStringList keys;
-    for (const char* key : settings::syncedKeys)
-        keys.append(key);
-    return keys;
-}
-
 /// One device: its preferences, its cloud store in a data folder that links to the shared cloud folder, and the sync.
 struct Device {
     explicit Device(const QString& folder)
         : preferences(folder + "/preferences.json"),
-          cloud(folder, syncedKeys()),
+          cloud(folder, SettingsSync::syncedKeys()),
           sync(preferences, cloud, true)
     {
     }
@@ -42,25 +34,16 @@ struct Device {
 
 class SettingsSyncTest : public testing::Test {
 protected:
-    SettingsSyncTest()
-    {
-        QDir(root.path()).mkdir("cloud");
-        for (const char* name : {"a", "b"}) {
-            QDir(root.path()).mkdir(name);
-            QFile::link(root.filePath("cloud"), root.filePath(name) + "/cloud");
-        }
-    }
-
     Device& device(const char* name)
     {
-        auto& made = devices.emplace_back(std::make_unique<Device>(root.filePath(name)));
+        auto& made = devices.emplace_back(std::make_unique<Device>(shared.dataFolder(name)));
         return *made;
     }
 
     /// Long enough for the delayed upload after a change.
     static void waitForUpload() { QTest::qWait(1300); }
 
-    QTemporaryDir root;
+    SharedCloud shared;
     std::vector<std::unique_ptr<Device>> devices;
 };
 
@@ -104,10 +87,11 @@ TEST_F(SettingsSyncTest, AnActivationOfAStaleDeviceDoesNotUndoTheOther)
     b.sync.start();
     b.preferences.set("terminal.theme", QString("Neu"));
     waitForUpload();
-    // A has heard nothing since its start; its activation uploads first.
+    // The store reads the folder on its own, and then the application is activated, which uploads first.
+    a.cloud.synchronize();
+    EXPECT_EQ(a.theme(), QString("Neu")) << "a new value comes down with its signal";
     a.sync.syncNow();
     b.sync.syncNow();
-    EXPECT_EQ(a.theme(), QString("Neu"));
     EXPECT_EQ(b.theme(), QString("Neu"));
 }
 
@@ -138,13 +122,13 @@ TEST_F(SettingsSyncTest, ADamagedOrMissingFileChangesNothing)
     Device& b = device("b");
     a.preferences.set("terminal.theme", QString("Kanagawa Wave"));
     a.sync.start();
-    for (const QString& name : QDir(root.filePath("cloud")).entryList(QDir::Files))
-        QFile(root.filePath("cloud/" + name)).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (const QString& name : QDir(shared.cloud()).entryList(QDir::Files))
+        QFile(shared.cloud() + "/" + name).open(QIODevice::WriteOnly | QIODevice::Truncate);
     b.sync.start();
     b.sync.syncNow();
     EXPECT_EQ(b.theme(), std::nullopt);
 
-    QDir(root.filePath("cloud")).removeRecursively();
+    QDir(shared.cloud()).removeRecursively();
     a.sync.syncNow();
     EXPECT_EQ(a.theme(), QString("Kanagawa Wave"));
 }
