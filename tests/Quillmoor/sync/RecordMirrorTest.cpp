@@ -121,8 +121,11 @@ TEST_F(RecordMirrorTest, TheLaterChangeWinsAfterBothEditedApart)
     b->context.insert(deletedLater);
     b->mirror.exportChanges();
     a->context.remove<Tag>(deletedLater.id);
-    // A had not seen the tag yet: its removal there was of nothing, so the tag stays.
-    meet();
+    // B hears first of A's older edit, which must not replace its own. A had not seen the tag yet: its removal there
+    // was of nothing, so the tag stays.
+    b->exchange();
+    a->exchange();
+    b->exchange();
     EXPECT_EQ(a->context.get<Host>(host.id)->name, "von B");
     EXPECT_EQ(b->context.get<Host>(host.id)->name, "von B");
     EXPECT_TRUE(a->context.get<Tag>(deletedLater.id));
