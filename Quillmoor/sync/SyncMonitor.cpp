@@ -166,7 +166,8 @@ QCoro::Task<> SyncMonitor::syncNow()
     m_manualRunning = true;
     emit statusChanged();
 
-    SettingsSync::shared().syncNow();
+    if (m_options.isPermitted)
+        SettingsSync::shared().syncNow();
     if (m_context) {
         try {
             m_context->reload();
