@@ -5,6 +5,7 @@
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Tr.h"
@@ -43,7 +44,9 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     installAppearance();
     QApplication::setWindowIcon(applicationIcon());
 
-    QuillmoorApp app(AppStore::makeContainer(storeFolder));
+    std::unique_ptr<ModelContainer> container = AppStore::makeContainer(storeFolder);
+    SyncMonitor::shared().start(*container);
+    QuillmoorApp app(std::move(container));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
     if (selfTest)
         return selfTest->exec(app);

@@ -17,7 +17,16 @@ namespace {
 using Value = Preferences::Value;
 using Values = QMap<QString, Value>;
 
-std::optional<Value> decode(const nlohmann::json& json)
+} // namespace
+
+nlohmann::json Preferences::toJson(const Value& value)
+{
+    nlohmann::json json;
+    std::visit([&](const auto& content) { json = content; }, value);
+    return json;
+}
+
+std::optional<Value> Preferences::fromJson(const nlohmann::json& json)
 {
     if (json.is_boolean())
         return json.get<bool>();
@@ -32,6 +41,8 @@ std::optional<Value> decode(const nlohmann::json& json)
     return std::nullopt;
 }
 
+namespace {
+
 Values read(const QString& path)
 {
     QByteArray bytes;
@@ -45,7 +56,7 @@ Values read(const QString& path)
         return {};
     Values values;
     for (const auto& [key, entry] : json.items()) {
-        if (const auto value = decode(entry))
+        if (const auto value = Preferences::fromJson(entry))
             values.insert(QString::fromStdString(key), *value);
     }
     return values;
@@ -55,7 +66,7 @@ void write(const QString& path, const Values& values)
 {
     auto json = nlohmann::json::object();
     for (const auto& [key, value] : values.asKeyValueRange())
-        std::visit([&entry = json[key.toStdString()]](const auto& content) { entry = content; }, value);
+        json[key.toStdString()] = Preferences::toJson(value);
     StandardFolders::create(QFileInfo(path).path());
     writeAtomically(path, json.dump(2) + '\n');
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -24,6 +26,10 @@ public:
 
     /// A file that is missing or damaged holds no values.
     explicit Preferences(QString path);
+
+    /// A value as the file keeps it, and back; JSON of another shape is no value.
+    static nlohmann::json toJson(const Value& value);
+    static std::optional<Value> fromJson(const nlohmann::json& json);
 
     std::optional<Value> value(const QString& key) const;
 

@@ -72,5 +72,7 @@ F2 umbenennen · F7 neuer Ordner · Leertaste markieren · Rücktaste übergeord
 <message><source>⌥⌘S jetzt synchronisieren · ⌘, Einstellungen</source><translation>{SyncNow} jetzt synchronisieren · {Settings} Einstellungen</translation></message>
 <message><source>Liegt der Host im lokalen Netz, fehlt meist die Erlaubnis: Systemeinstellungen → Datenschutz &amp; Sicherheit → Lokales Netzwerk → Quillmoor einschalten. Liegt er im VPN (z. B. Tailscale), prüfe, ob das VPN verbunden ist.</source><translation>Stimmen Netzwerk und Route, und lässt die Firewall die Verbindung zu? Liegt er im VPN (z. B. Tailscale), prüfe, ob das VPN verbunden ist.</translation></message>
 <message><source>Stimmt der User? Steht der Public Key in `~/.ssh/authorized_keys` des richtigen Users? Der Server ist streng bei den Rechten: `~/.ssh` braucht 700, `authorized_keys` 600. RSA-Keys lehnen neuere Server oft ab, nimm dann einen Ed25519-Key.</source><translation>Stimmt der User? Steht der Public Key in `~/.ssh/authorized_keys` des richtigen Users? Der Server ist streng bei den Rechten: `~/.ssh` braucht 700, `authorized_keys` 600.</translation></message>
+<message><source>Synchronisation (iCloud)</source><translation>Synchronisation (Cloud-Ordner)</translation></message>
+<message><source>iCloud: Einstellungen abgleichen, eigene Änderungen hochladen, Listen neu laden (⌥⌘S)</source><translation>Cloud-Ordner: Einstellungen abgleichen, eigene Änderungen hochladen, Listen neu laden ({SyncNow})</translation></message>
 </context>
 </TS>

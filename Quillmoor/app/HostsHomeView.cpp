@@ -1,9 +1,14 @@
 #include "Quillmoor/app/HostsHomeView.h"
 
+#include "Quillmoor/app/SidebarSyncButton.h"
 #include "Quillmoor/hosts/HostListView.h"
 #include "Quillmoor/keys/KeysView.h"
 #include "Quillmoor/keys/KnownHostsView.h"
+#include "Quillmoor/settings/SettingControls.h"
+#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
+#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Fonts.h"
@@ -96,6 +101,11 @@ QWidget* HostsHomeView::makeSidebar()
     addRow(SidebarSection::keys, "keys", Tr::tr("Keys"), "key.horizontal");
     addRow(SidebarSection::knownHosts, "knownHosts", Tr::tr("Known Hosts"), "checkmark.shield");
     column->addStretch();
+    if (AppStore::cloudEnabled()) {
+        auto* sync = new SidebarSyncButton(SyncMonitor::shared());
+        follow(settings::syncSettings, sync, [sync] { sync->setVisible(settings::syncSettings.get()); });
+        column->addWidget(sync);
+    }
 
     QWidget* sidebar = boxed(column);
     sidebar->setFixedWidth(200);

@@ -3,6 +3,7 @@
 #include "Quillmoor/hosts/EffectiveSettings.h"
 #include "Quillmoor/hosts/HostOrder.h"
 #include "Quillmoor/store/ModelContext.h"
+#include "Quillmoor/sync/ListQuery.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
@@ -34,7 +35,7 @@ HostListModel::HostListModel(const ModelContext& context, QObject* parent)
     : QAbstractListModel(parent),
       m_context(context)
 {
-    context.observe<Host, HostGroup, Tag>(this, [this] { reload(); });
+    observeList<Host, HostGroup, Tag>(context, this, [this] { reload(); });
     reload();
 }
 

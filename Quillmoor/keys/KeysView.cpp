@@ -6,6 +6,7 @@
 #include "Quillmoor/keys/KeysImportSheet.h"
 #include "Quillmoor/keys/KeysNewKeySheet.h"
 #include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/ListQuery.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/EmptyState.h"
@@ -61,7 +62,7 @@ KeysView::KeysView(ModelContext& context, QWidget* parent) : QWidget(parent), m_
     auto* list = new ScrollArea(padded(16, vbox(16, {deviceKeyCard(), m_rows, Stretch()})));
     setLayout(vbox(0, {padded(16, header), new Divider, stretched(list)}));
 
-    context.observe<SSHKeyRef, Host>(this, [this] { showKeys(); });
+    observeList<SSHKeyRef, Host>(context, this, [this] { showKeys(); });
     showKeys();
 }
 

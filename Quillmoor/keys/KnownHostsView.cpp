@@ -2,6 +2,7 @@
 
 #include "Quillmoor/keys/KnownHostCards.h"
 #include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/ListQuery.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/EmptyState.h"
@@ -42,7 +43,7 @@ KnownHostsView::KnownHostsView(ModelContext& context, QWidget* parent)
 
     connect(m_search, &QLineEdit::textChanged, this, &KnownHostsView::applySearch);
     connect(m_cards, &KnownHostCards::menuRequested, this, &KnownHostsView::showMenu);
-    context.observe<KnownHost, Host>(this, [this] { reload(); });
+    observeList<KnownHost, Host>(context, this, [this] { reload(); });
     reload();
 }
 

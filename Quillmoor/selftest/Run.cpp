@@ -65,6 +65,7 @@ QCoro::Task<> performSequence(SelfTest& test)
     co_await perform(test, runLookSteps);
     co_await perform(test, runSyncTests);
     co_await perform(test, runTabMenuSteps);
+    co_await perform(test, runRemoteDeletionSteps);
     co_await perform(test, runFileManagerTests);
     co_await perform(test, runVaultPhase);
     co_await perform(test, closeKeyHostTab);

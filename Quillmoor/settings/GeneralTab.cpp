@@ -3,6 +3,8 @@
 #include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/settings/SettingsTabs.h"
+#include "Quillmoor/sync/SyncMonitor.h"
+#include "Quillmoor/sync/SyncSettingsSection.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
@@ -61,6 +63,7 @@ QWidget* makeGeneralTab(ModelContext& context)
     form->add(endedSessionsSection());
     form->add(securitySection());
     form->add(filesSection());
+    form->add(new SyncSettingsSection(SyncMonitor::shared()));
     form->add(new VaultSettingsSection(context));
     return form;
 }

@@ -2,6 +2,8 @@
 
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/store/SchemaCheck.h"
+#include "Quillmoor/sync/CloudFolder.h"
+#include "QuillmoorPlatform/Preferences.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +16,26 @@ namespace qm::AppStore {
 namespace {
 
 constexpr auto schemaSwitch = "--init-cloudkit-schema";
+
+CloudMode& storedCloudMode()
+{
+    static CloudMode mode;
+    return mode;
+}
+
+CloudMode decideCloudMode(const QString& folder)
+{
+    if (!cloudEnabled() || isolatedRun())
+        return {};
+    if (!defaultsBool("sync.settings") || !defaultsBool("sync.data"))
+        return {CloudMode::Kind::off};
+    try {
+        CloudFolder(folder).deviceID();
+    } catch (const Error& error) {
+        return {CloudMode::Kind::failed, error.description()};
+    }
+    return {CloudMode::Kind::active};
+}
 
 } // namespace
 
@@ -42,6 +64,11 @@ bool detectIsolatedRun(const QStringList& arguments)
            arguments.contains(schemaSwitch) || qgetenv("QM_UITEST") == "1";
 }
 
+bool defaultsBool(const char* key)
+{
+    return Preferences::standard().flag(key).value_or(true);
+}
+
 QString deviceName()
 {
     static const QString name = QSysInfo::machineHostName();
@@ -50,7 +77,14 @@ QString deviceName()
 
 std::unique_ptr<ModelContainer> makeContainer(const QString& folder)
 {
-    return std::make_unique<ModelContainer>(folder);
+    auto container = std::make_unique<ModelContainer>(folder);
+    storedCloudMode() = decideCloudMode(folder);
+    return container;
+}
+
+const CloudMode& cloudMode()
+{
+    return storedCloudMode();
 }
 
 void runSchemaModeIfRequested()

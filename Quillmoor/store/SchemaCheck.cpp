@@ -1,9 +1,13 @@
 #include "Quillmoor/store/SchemaCheck.h"
 
+#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/sync/RecordMirror.h"
+#include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -65,6 +69,9 @@ public:
         m_passed &= passed;
     }
 
+    /// A line that passes or fails nothing.
+    void note(const QString& line) { m_lines += QStringLiteral("HINWEIS ") + line + '\n'; }
+
     bool passed() const { return m_passed; }
     QByteArray text() const { return (m_lines + "ERGEBNIS " + verdict(m_passed) + '\n').toUtf8(); }
 
@@ -89,6 +96,36 @@ void checkLocalStore(Report& report, const QString& folder)
     });
 }
 
+/// Two devices in the scratch folder that share a cloud folder there.
+void checkCloudMirror(Report& report, const QString& scratch)
+{
+    const QDir root(scratch);
+    root.mkdir("cloud");
+    for (const char* device : {"erstes", "zweites"}) {
+        root.mkdir(device);
+        QFile::link(root.filePath("cloud"), root.filePath(device) + "/cloud");
+    }
+    const Sample sample;
+    ModelContainer first(root.filePath("erstes")), second(root.filePath("zweites"));
+    std::optional<RecordMirror> sending, receiving;
+    report.check(Tr::tr("Cloud-Ordner: alle Datensatztypen auf einem zweiten Gerät angekommen"), [&] {
+        sending.emplace(first.mainContext(), root.filePath("erstes"));
+        receiving.emplace(second.mainContext(), root.filePath("zweites"));
+        sample.insertInto(first.mainContext());
+        sending->exportChanges();
+        receiving->importChanges();
+        return sample.isIn(second.mainContext());
+    });
+    report.check(Tr::tr("Cloud-Ordner: Löschen kommt an"), [&] {
+        if (!sending || !receiving)
+            return false;
+        first.mainContext().remove<Host>(sample.host.id);
+        sending->exportChanges();
+        receiving->importChanges();
+        return !second.mainContext().get<Host>(sample.host.id) && second.mainContext().get<Tag>(sample.tag.id);
+    });
+}
+
 } // namespace
 
 bool runSchemaCheck(const QString& reportPath)
@@ -96,8 +133,17 @@ bool runSchemaCheck(const QString& reportPath)
     Report report;
     const QTemporaryDir scratch;
     report.check(Tr::tr("Temporärer Ordner angelegt"), [&] { return scratch.isValid(); });
-    if (scratch.isValid())
-        checkLocalStore(report, scratch.path());
+    if (scratch.isValid()) {
+        checkLocalStore(report, scratch.path() + "/lokal");
+        if (AppStore::cloudEnabled())
+            checkCloudMirror(report, scratch.path());
+    }
+    if (!AppStore::cloudEnabled())
+        report.note(Tr::tr("Sync ist in dieser Ausgabe ausgeschaltet."));
+    else if (const auto problem = CloudFolder(StandardFolders::data()).problem())
+        report.note(*problem);
+    else
+        report.note(Tr::tr("Cloud-Ordner bereit: %1").arg(CloudFolder(StandardFolders::data()).path()));
 
     try {
         writeAtomically(reportPath, report.text());

@@ -1,5 +1,9 @@
 #include "Quillmoor/terminal/TerminalCommands.h"
 
+#include "Quillmoor/settings/SettingControls.h"
+#include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "Quillmoor/ui/Menu.h"
@@ -48,6 +52,15 @@ void addTabItems(Menu& menu, SessionManager& sessions)
     enable();
 }
 
+void addSyncItem(Menu& menu)
+{
+    QAction* sync =
+        menu.addItem(Tr::tr("Jetzt synchronisieren"), Shortcut::SyncNow, [] { SyncMonitor::shared().syncNow(); });
+    sync->setAutoRepeat(false);
+    follow(settings::syncSettings, sync,
+           [sync] { sync->setEnabled(AppStore::cloudEnabled() && settings::syncSettings.get()); });
+}
+
 void addNavigationItems(Menu& menu, SessionManager& sessions)
 {
     menu.addItem(Tr::tr("Nächster Tab"), Shortcut::NextTab, [&sessions] { sessions.cycle(true); });
@@ -74,6 +87,8 @@ void addFontItems(Menu& menu, SessionManager& sessions)
 void addSessionItems(Menu& menu, SessionManager& sessions)
 {
     addTabItems(menu, sessions);
+    menu.addSeparator();
+    addSyncItem(menu);
     menu.addSeparator();
     addNavigationItems(menu, sessions);
 }

@@ -33,6 +33,8 @@ QCoro::Task<> runSyncTests(SelfTest& test);
 /// The last of the sync tests. The record repeats the trusted key of "Key-Host", as an import.
 QCoro::Task<> checkDuplicateMerge(SelfTest& test, KnownHost knownHostCopy);
 QCoro::Task<> runTabMenuSteps(SelfTest& test);
+/// A host deleted by another device, and the sidebar's sync button that lets the list notice.
+QCoro::Task<> runRemoteDeletionSteps(SelfTest& test);
 /// In a file tab of its own, between the disk and the server of "Key-Host".
 QCoro::Task<> runFileManagerTests(SelfTest& test);
 /// Export, import and the device key, through the services alone.

@@ -1,7 +1,14 @@
 #include "Quillmoor/settings/Settings.h"
 
+#include "Quillmoor/settings/SettingsView.h"
+#include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorPlatform/base/Files.h"
 #include "tests/support/Support.h"
+
+#include <QFile>
+#include <QTest>
 
 namespace qm::test {
 
@@ -33,6 +40,26 @@ TEST(Settings, AnObserverHearsOnlyOfItsOwnKey)
     settings::autoCloseEnded.remove();
     settings::autoReconnect.remove();
     EXPECT_THAT(seen, testing::ElementsAre(false, true));
+}
+
+TEST(Settings, OpeningTheWindowWritesNothing)
+{
+    const QString file = StandardFolders::config() + "/preferences.json";
+    for (const bool isFresh : {true, false}) {
+        if (!isFresh)
+            Preferences::standard().set("sync.settings", false);
+        const QByteArray before = QFile::exists(file) ? readRegularFile(file) : QByteArray();
+        int changes = 0;
+        const QObject receiver;
+        QObject::connect(&Preferences::standard(), &Preferences::changed, &receiver, [&] { ++changes; });
+        ModelContainer container;
+        SettingsView view(container.mainContext());
+        view.show();
+        QTest::qWait(100);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(QFile::exists(file) ? readRegularFile(file) : QByteArray(), before);
+    }
+    Preferences::standard().remove("sync.settings");
 }
 
 } // namespace qm::test

@@ -1,5 +1,7 @@
 #include "Quillmoor/store/AppStore.h"
 
+#include "Quillmoor/store/ModelContainer.h"
+#include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "tests/support/Support.h"
 
@@ -13,6 +15,30 @@ TEST(AppStore, OnlyAnExactSwitchIsolatesARun)
     EXPECT_TRUE(AppStore::detectIsolatedRun({"--selftest", "config.json"}));
     EXPECT_TRUE(AppStore::detectIsolatedRun({"-x", "--import-dry-run"}));
     EXPECT_FALSE(AppStore::detectIsolatedRun({"--selftest=config.json"}));
+}
+
+TEST(AppStore, EitherSyncSwitchKeepsTheStoreLocal)
+{
+    if (!AppStore::cloudEnabled())
+        GTEST_SKIP() << "built without sync";
+    using Kind = AppStore::CloudMode::Kind;
+    const QTemporaryDir folder;
+    const struct {
+        const char* key;
+        std::optional<Preferences::Value> value;
+        Kind mode;
+    } cases[] = {
+        {"sync.data", std::nullopt, Kind::active},
+        {"sync.data", false, Kind::off},
+        {"sync.settings", false, Kind::off},
+        {"sync.settings", QString("nein"), Kind::active},
+    };
+    for (const auto& each : cases) {
+        Preferences::standard().set(each.key, each.value);
+        AppStore::makeContainer(folder.path());
+        EXPECT_EQ(AppStore::cloudMode().kind, each.mode) << each.key;
+        Preferences::standard().remove(each.key);
+    }
 }
 
 TEST(AppStore, TheSchemaModeReportsWithoutADisplayAndLeavesTheRealStoreAlone)

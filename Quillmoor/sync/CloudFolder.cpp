@@ -1,0 +1,99 @@
+#include "Quillmoor/sync/CloudFolder.h"
+
+#include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorPlatform/base/Uuid.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+/// A file of another device is a few hundred records at most.
+constexpr qint64 fileLimit = 16 << 20;
+
+} // namespace
+
+CloudFolder::CloudFolder(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+
+QString CloudFolder::path() const
+{
+    return QDir(m_dataFolder).filePath("cloud");
+}
+
+std::optional<QString> CloudFolder::problem() const
+{
+    const QByteArray name = QFile::encodeName(path());
+    struct stat link {};
+    struct stat folder {};
+    if (::lstat(name, &link) != 0)
+        return Tr::tr("Kein Cloud-Ordner. Lege „%1“ als Ordner an, oder als Link auf einen Ordner, den ein "
+                      "Sync-Programm zwischen deinen Geräten abgleicht.")
+            .arg(path());
+    if (::stat(name, &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return Tr::tr("„%1“ ist kein erreichbarer Ordner. Ersetze es durch einen Ordner oder einen Link auf einen "
+                      "Ordner.")
+            .arg(path());
+    if (link.st_uid != ::geteuid() || folder.st_uid != ::geteuid())
+        return Tr::tr("„%1“ gehört nicht deinem Benutzerkonto. Nimm einen Ordner, der dir gehört.").arg(path());
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return Tr::tr("Andere können in „%1“ schreiben. Nimm ihnen das Recht, etwa mit „chmod go-w“.").arg(path());
+    return std::nullopt;
+}
+
+QUuid CloudFolder::deviceID() const
+{
+    if (m_deviceID)
+        return *m_deviceID;
+    const QString file = QDir(m_dataFolder).filePath("device-id");
+    QUuid id;
+    if (QFile::exists(file))
+        id = QUuid::fromString(QLatin1String(readRegularFile(file, 64).trimmed()));
+    if (id.isNull()) {
+        id = QUuid::createUuid();
+        writeAtomically(file, uuidString(id).toLatin1() + '\n');
+    }
+    m_deviceID = id;
+    return id;
+}
+
+QString CloudFolder::fileName(const QUuid& device, const QString& kind) const
+{
+    return uuidString(device) + '.' + kind + ".json";
+}
+
+QList<QByteArray> CloudFolder::readOthers(const QString& kind) const
+{
+    const QString own = fileName(deviceID(), kind);
+    const QString suffix = '.' + kind + ".json";
+    QList<QByteArray> contents;
+    for (const QString& name : QDir(path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name == own || !name.endsWith(suffix) || QUuid::fromString(name.chopped(suffix.size())).isNull())
+            continue;
+        try {
+            contents.append(readRegularFile(QDir(path()).filePath(name), fileLimit));
+        } catch (const FileError&) {
+        }
+    }
+    return contents;
+}
+
+std::optional<QByteArray> CloudFolder::readOwn(const QString& kind) const
+{
+    try {
+        return readRegularFile(QDir(path()).filePath(fileName(deviceID(), kind)), fileLimit);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+void CloudFolder::writeOwn(const QString& kind, QByteArrayView contents) const
+{
+    writeAtomically(QDir(path()).filePath(fileName(deviceID(), kind)), contents);
+}
+
+} // namespace qm

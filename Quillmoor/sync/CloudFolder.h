@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace qm {
+
+/// The folder `cloud` in the data folder, which a file-sync tool carries between the user's devices. It may be a link.
+///
+/// Each device writes only its own files there, named after its id and always replaced whole, so the tool never has
+/// two versions of one file to reconcile. Nothing secret is ever written there.
+class CloudFolder {
+public:
+    explicit CloudFolder(QString dataFolder);
+
+    QString path() const;
+
+    /// Why the folder cannot be used, as a text that says what to do; nothing when it can.
+    std::optional<QString> problem() const;
+
+    /// This device's id, made on first use and kept in the data folder. Throws FileError.
+    QUuid deviceID() const;
+
+    /// What the other devices' files of this kind hold. A file that cannot be read now is left out: it may be on its
+    /// way, and is read again the next time.
+    QList<QByteArray> readOthers(const QString& kind) const;
+
+    /// This device's file of this kind, or nothing.
+    std::optional<QByteArray> readOwn(const QString& kind) const;
+    /// Replaces this device's file. Throws FileError.
+    void writeOwn(const QString& kind, QByteArrayView contents) const;
+
+private:
+    QString fileName(const QUuid& device, const QString& kind) const;
+
+    QString m_dataFolder;
+    mutable std::optional<QUuid> m_deviceID;
+};
+
+} // namespace qm

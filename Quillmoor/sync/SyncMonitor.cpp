@@ -1,0 +1,255 @@
+#include "Quillmoor/sync/SyncMonitor.h"
+
+#include "Quillmoor/keys/KeyStore.h"
+#include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/sync/CloudFolder.h"
+#include "Quillmoor/sync/RecordMirror.h"
+#include "Quillmoor/sync/SettingsSync.h"
+#include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorPlatform/base/Async.h"
+#include "QuillmoorPlatform/base/Tr.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <cmath>
+
+namespace qm {
+
+using namespace std::chrono_literals;
+
+SyncMonitor::SyncMonitor() = default;
+
+SyncMonitor::~SyncMonitor() = default;
+
+SyncMonitor& SyncMonitor::shared()
+{
+    static auto* monitor = new SyncMonitor;
+    return *monitor;
+}
+
+void SyncMonitor::start(ModelContainer& container)
+{
+    if (m_started)
+        return;
+    const bool isPermitted = AppStore::cloudEnabled() && !AppStore::isolatedRun();
+    start(container.mainContext(),
+          {StandardFolders::data(), isPermitted, AppStore::cloudMode().kind == AppStore::CloudMode::Kind::active});
+    if (!isPermitted)
+        return;
+    SettingsSync::shared().start();
+    connect(this, &SyncMonitor::importNudged, &SettingsSync::shared(), &SettingsSync::syncNow);
+}
+
+void SyncMonitor::start(ModelContext& context, Options options)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_context = &context;
+    m_options = std::move(options);
+    if (!m_options.isPermitted)
+        return;
+    checkAccount();
+    adoptKeychainItems();
+    if (m_options.isMirrored) {
+        try {
+            m_mirror = std::make_unique<RecordMirror>(context, m_options.dataFolder);
+        } catch (const Error& error) {
+            m_lastError = Tr::tr("Sync-Stand nicht lesbar: %1").arg(error.description());
+        }
+    }
+    if (isMirroring()) {
+        m_export.setSingleShot(true);
+        m_export.setInterval(1s);
+        connect(&m_export, &QTimer::timeout, this, [this] { exchangeRecords(); });
+        connect(&context, &ModelContext::saved, this, [this] { m_export.start(); });
+        exchangeRecords();
+    }
+    m_poll.setInterval(30s);
+    connect(&m_poll, &QTimer::timeout, this, &SyncMonitor::poll);
+    m_poll.start();
+}
+
+void SyncMonitor::adoptKeychainItems()
+{
+    [](SyncMonitor* monitor) -> QCoro::Task<> {
+        auto adopting = inBackground([] { return KeyStore::migrateAll(); });
+        const KeyStore::MigrationReport report = co_await adopting;
+        if (report.fromLogin + report.toICloud + report.errors.size() > 0) {
+            monitor->m_keychainReport = Tr::tr("Schlüsselbund übernommen: ") + report.description();
+            emit monitor->statusChanged();
+        }
+    }(this);
+}
+
+void SyncMonitor::checkAccount()
+{
+    std::optional<QString> problem;
+    if (m_options.isPermitted)
+        problem = CloudFolder(m_options.dataFolder).problem();
+    if (problem != m_accountProblem) {
+        m_accountProblem = problem;
+        emit statusChanged();
+    }
+}
+
+void SyncMonitor::poll()
+{
+    checkAccount();
+    exchangeRecords();
+    nudgeImport();
+}
+
+bool SyncMonitor::nudgeImport()
+{
+    if (!isMirroring() || AppLock::shared().isLocked() || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return false;
+    emit importNudged();
+    return true;
+}
+
+QCoro::Task<> SyncMonitor::exchangeRecords()
+{
+    if (!isMirroring() || m_exchanging)
+        co_return;
+    m_exchanging = true;
+    checkAccount();
+    std::optional<QString> error;
+    bool changed = false;
+    try {
+        auto exchanging = m_mirror->exchange();
+        changed = co_await exchanging;
+    } catch (const Error& failure) {
+        error = failure.description();
+    }
+    m_exchanging = false;
+    m_lastError = error;
+    if (!error && !m_accountProblem)
+        noteSuccess(changed);
+    if (changed)
+        raiseListRevision();
+    emit statusChanged();
+}
+
+void SyncMonitor::noteSuccess(bool persist)
+{
+    m_lastSuccess = Date::now();
+    // Not at every poll: the preferences file would be written twice a minute for nothing.
+    if (persist)
+        Preferences::standard().set(settings::syncLastSuccess.key, m_lastSuccess->seconds);
+}
+
+std::optional<Date> SyncMonitor::lastSuccess() const
+{
+    if (m_lastSuccess)
+        return m_lastSuccess;
+    const auto stored = Preferences::standard().number(settings::syncLastSuccess.key);
+    return stored && std::isfinite(*stored) ? std::optional(Date{*stored}) : std::nullopt;
+}
+
+void SyncMonitor::raiseListRevision()
+{
+    ++m_listRevision;
+    emit listRevisionChanged(m_listRevision);
+}
+
+QCoro::Task<> SyncMonitor::syncNow()
+{
+    if (m_manualRunning)
+        co_return;
+    m_manualRunning = true;
+    emit statusChanged();
+
+    if (m_options.isPermitted)
+        SettingsSync::shared().syncNow();
+    if (m_context) {
+        try {
+            m_context->reload();
+        } catch (const StoreError& error) {
+            m_lastError = error.description();
+        }
+    }
+    auto exchanging = exchangeRecords();
+    co_await exchanging;
+    checkAccount();
+    raiseListRevision();
+    m_lastManualSync = Date::now();
+    if (m_options.isPermitted && !m_lastError && !m_accountProblem)
+        noteSuccess(true);
+    auto pausing = delay(600ms);
+    co_await pausing;
+    m_manualRunning = false;
+    emit statusChanged();
+}
+
+bool SyncMonitor::hasProblem() const
+{
+    if (m_accountProblem)
+        return AppStore::defaultsBool(settings::syncSettings.key);
+    switch (AppStore::cloudMode().kind) {
+    case AppStore::CloudMode::Kind::active: return m_lastError.has_value();
+    case AppStore::CloudMode::Kind::failed: return true;
+    case AppStore::CloudMode::Kind::off:
+    case AppStore::CloudMode::Kind::unavailable: break;
+    }
+    return false;
+}
+
+QString SyncMonitor::sidebarStatus() const
+{
+    if (AppStore::isolatedRun())
+        return Tr::tr("Testlauf: kein Sync");
+    if (m_manualRunning || m_exchanging)
+        return Tr::tr("läuft …");
+    if (hasProblem()) {
+        if (m_accountProblem)
+            return *m_accountProblem;
+        if (m_lastError)
+            return *m_lastError;
+        return Tr::tr("Problem, siehe Einstellungen");
+    }
+    if (!isMirroring())
+        return Tr::tr("nur Einstellungen");
+    std::optional<Date> latest = lastSuccess();
+    if (m_lastManualSync && (!latest || *m_lastManualSync > *latest))
+        latest = m_lastManualSync;
+    if (!latest)
+        return Tr::tr("noch nicht synchronisiert");
+    const QDateTime time = latest->toDateTime();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QString text = german.toString(time, "HH:mm");
+    if (time.date() != QDate::currentDate())
+        text = german.toString(time, "d. MMM yyyy") + ", " + text;
+    return Tr::tr("zuletzt %1").arg(text);
+}
+
+QString SyncMonitor::detailedStatus() const
+{
+    QStringList lines;
+    if (AppStore::isolatedRun())
+        lines.append(Tr::tr("Testlauf: Es wird nichts synchronisiert."));
+    else if (!AppStore::cloudEnabled())
+        lines.append(Tr::tr("Diese Ausgabe synchronisiert nicht."));
+    else if (m_accountProblem)
+        lines.append(*m_accountProblem);
+    const AppStore::CloudMode& mode = AppStore::cloudMode();
+    if (mode.kind == AppStore::CloudMode::Kind::failed)
+        lines.append(Tr::tr("Daten-Sync nicht gestartet: %1").arg(mode.failure));
+    else if (mode.kind == AppStore::CloudMode::Kind::off && AppStore::defaultsBool(settings::syncSettings.key))
+        lines.append(Tr::tr("Nur Einstellungen werden synchronisiert."));
+    if (m_lastError)
+        lines.append(*m_lastError);
+    if (lines.isEmpty())
+        lines.append(sidebarStatus());
+    if (m_keychainReport)
+        lines.append(*m_keychainReport);
+    return lines.join('\n');
+}
+
+} // namespace qm

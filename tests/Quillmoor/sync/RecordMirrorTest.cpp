@@ -1,0 +1,226 @@
+#include "Quillmoor/sync/RecordMirror.h"
+
+#include "Quillmoor/keys/KeyService.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorPlatform/base/Uuid.h"
+#include "QuillmoorSSH/connection/HostKeyVerifier.h"
+#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "tests/Quillmoor/sync/SharedCloud.h"
+#include "tests/support/Support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace qm::test {
+
+namespace {
+
+/// One device: its data folder with a link to the shared cloud folder, its store and its mirror.
+struct Device {
+    explicit Device(const QString& folder)
+        : container(folder),
+          context(container.mainContext()),
+          mirror(context, folder)
+    {
+    }
+
+    bool exchange() { return await(mirror.exchange()); }
+
+    ModelContainer container;
+    ModelContext& context;
+    RecordMirror mirror;
+};
+
+} // namespace
+
+class RecordMirrorTest : public testing::Test {
+protected:
+    RecordMirrorTest()
+    {
+        a.emplace(shared.dataFolder("a"));
+        b.emplace(shared.dataFolder("b"));
+    }
+
+    QString cloud() const { return shared.cloud(); }
+
+    /// A, then B, then A again: after that both have seen everything.
+    void meet()
+    {
+        a->exchange();
+        b->exchange();
+        a->exchange();
+    }
+
+    /// Dates have a fine grain, but two edits must not fall on one.
+    static void tick() { QThread::msleep(5); }
+
+    QStringList cloudFiles() const { return QDir(cloud()).entryList(QDir::Files); }
+
+    SharedCloud shared;
+    std::optional<Device> a;
+    std::optional<Device> b;
+};
+
+TEST_F(RecordMirrorTest, AdditionsEditsAndDeletionsArriveWithTheirIdsAndDates)
+{
+    SSHKeyRef key("laptop");
+    key.fingerprint = "SHA256:abc";
+    HostGroup group("Haus");
+    group.keyID = key.id;
+    Tag tag("prod");
+    Host host("nas", "10.0.0.5", 22, "admin");
+    host.groupID = group.id;
+    host.keyID = key.id;
+    host.tagIDs = {tag.id};
+    host.createdAt = {1000};
+    host.lastConnectedAt = Date{2000};
+    const KnownHost known("10.0.0.5", "ssh-ed25519", "ssh-ed25519 AAAA", "SHA256:x", "tofu");
+    a->context.transaction([&] {
+        a->context.insert(key);
+        a->context.insert(group);
+        a->context.insert(tag);
+        a->context.insert(host);
+        a->context.insert(known);
+    });
+    meet();
+    EXPECT_EQ(b->context.get<Host>(host.id), host);
+    EXPECT_EQ(b->context.get<HostGroup>(group.id), group);
+    EXPECT_EQ(b->context.get<SSHKeyRef>(key.id), key);
+    EXPECT_EQ(b->context.get<Tag>(tag.id), tag);
+    EXPECT_EQ(b->context.get<KnownHost>(known.id), known);
+    EXPECT_EQ(cloudFiles().size(), 2) << "each device writes one file of its own";
+
+    b->context.update<Host>(host.id, [](Host& edited) { edited.port = 2222; });
+    meet();
+    EXPECT_EQ(a->context.get<Host>(host.id)->port, 2222);
+
+    a->context.remove<SSHKeyRef>(key.id);
+    a->context.remove<Host>(host.id);
+    meet();
+    EXPECT_FALSE(b->context.get<Host>(host.id));
+    EXPECT_FALSE(b->context.get<SSHKeyRef>(key.id));
+    EXPECT_EQ(b->context.get<HostGroup>(group.id)->keyID, std::nullopt);
+    EXPECT_EQ(a->context.all<HostGroup>(), b->context.all<HostGroup>());
+}
+
+TEST_F(RecordMirrorTest, TheLaterChangeWinsAfterBothEditedApart)
+{
+    const Host host("nas", "10.0.0.5", 22, "admin");
+    a->context.insert(host);
+    meet();
+
+    a->context.update<Host>(host.id, [](Host& edited) { edited.name = "von A"; });
+    a->mirror.exportChanges();
+    tick();
+    b->context.update<Host>(host.id, [](Host& edited) { edited.name = "von B"; });
+    tick();
+    const Tag deletedLater("weg");
+    b->context.insert(deletedLater);
+    b->mirror.exportChanges();
+    a->context.remove<Tag>(deletedLater.id);
+    // B hears first of A's older edit, which must not replace its own. A had not seen the tag yet: its removal there
+    // was of nothing, so the tag stays.
+    b->exchange();
+    a->exchange();
+    b->exchange();
+    EXPECT_EQ(a->context.get<Host>(host.id)->name, "von B");
+    EXPECT_EQ(b->context.get<Host>(host.id)->name, "von B");
+    EXPECT_TRUE(a->context.get<Tag>(deletedLater.id));
+
+    // Restarted devices remember what they had seen, so an edit made while they were closed is no older than theirs.
+    a.reset();
+    b.reset();
+    b.emplace(shared.dataFolder("b"));
+    b->context.remove<Tag>(deletedLater.id);
+    a.emplace(shared.dataFolder("a"));
+    b->exchange();
+    a->exchange();
+    EXPECT_FALSE(a->context.get<Tag>(deletedLater.id));
+    EXPECT_EQ(a->context.get<Host>(host.id)->name, "von B");
+}
+
+TEST_F(RecordMirrorTest, RecordsMadeTwiceMergeIntoTheOlderOnBothDevices)
+{
+    Host older("nas", "10.0.0.5", 22, "admin"), younger("NAS ", "10.0.0.5", 22, "admin");
+    older.createdAt = {100};
+    younger.createdAt = {200};
+    younger.colorHex = "#FF0000";
+    a->context.insert(older);
+    b->context.insert(younger);
+    meet();
+    b->exchange();
+    for (Device* device : {&*a, &*b}) {
+        ASSERT_EQ(device->context.all<Host>().size(), 1);
+        EXPECT_EQ(device->context.all<Host>().value(0).id, older.id);
+        EXPECT_EQ(device->context.all<Host>().value(0).colorHex, "#FF0000");
+    }
+}
+
+TEST_F(RecordMirrorTest, ContradictingHostKeysFromTwoDevicesBlockTheHost)
+{
+    const KeyFileInfo first = KeyMaterial::generateEd25519("a").info, second = KeyMaterial::generateEd25519("b").info;
+    a->context.insert(KnownHost("10.0.0.5", "ssh-ed25519", first.publicKeyOpenSSH, first.fingerprint, "tofu"));
+    b->context.insert(KnownHost("10.0.0.5", "ssh-ed25519", second.publicKeyOpenSSH, second.fingerprint, "tofu"));
+    meet();
+    for (Device* device : {&*a, &*b}) {
+        const auto presented = HostKeyInfo::parse(first.publicKeyOpenSSH);
+        ASSERT_TRUE(presented);
+        EXPECT_EQ(HostKeyVerifier::decide(*presented, KeyService::knownHostRecords("10.0.0.5", device->context)),
+                  HostKeyVerifier::Decision::conflict);
+    }
+}
+
+TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
+{
+    const Host host("nas", "10.0.0.5", 22, "admin");
+    a->context.insert(host);
+    meet();
+    const QString fileOfA =
+        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QByteArray whole = readRegularFile(fileOfA);
+
+    for (const QString& name : cloudFiles())
+        QFile::remove(QDir(cloud()).filePath(name));
+    EXPECT_FALSE(b->exchange());
+    EXPECT_TRUE(b->context.get<Host>(host.id));
+
+    a->context.update<Host>(host.id, [](Host& edited) { edited.name = "neu"; });
+    a->mirror.exportChanges();
+    const QByteArray edited = readRegularFile(fileOfA);
+    for (const QByteArray& damaged : {edited.left(edited.size() / 2), QByteArray("{\"records\": 5}"), QByteArray()}) {
+        writeAtomically(fileOfA, damaged);
+        EXPECT_FALSE(b->exchange());
+        EXPECT_EQ(b->context.get<Host>(host.id)->name, "nas");
+    }
+    // An old copy that the sync tool brings back late changes nothing either.
+    writeAtomically(fileOfA, whole);
+    EXPECT_FALSE(b->exchange());
+
+    writeAtomically(fileOfA, edited);
+    EXPECT_TRUE(b->exchange());
+    EXPECT_EQ(b->context.get<Host>(host.id)->name, "neu");
+}
+
+TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
+{
+    const CloudFolder folder(shared.dataFolder("a"));
+    EXPECT_EQ(folder.problem(), std::nullopt);
+
+    QFile::setPermissions(cloud(), QFile::permissions(cloud()) | QFile::WriteOther);
+    ASSERT_TRUE(folder.problem());
+    EXPECT_TRUE(folder.problem()->contains("chmod go-w"));
+    a->context.insert(Host("nas", "10.0.0.5", 22, "admin"));
+    a->mirror.exportChanges();
+    EXPECT_TRUE(cloudFiles().isEmpty());
+
+    QFile::remove(shared.dataFolder("a") + "/cloud");
+    ASSERT_TRUE(folder.problem());
+    EXPECT_TRUE(folder.problem()->contains(shared.dataFolder("a") + "/cloud"));
+    QFile(shared.dataFolder("a") + "/cloud").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(folder.problem()->contains("kein erreichbarer Ordner"));
+}
+
+} // namespace qm::test
