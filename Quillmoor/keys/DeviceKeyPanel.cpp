@@ -13,6 +13,8 @@
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QTimer>
+
 namespace qm {
 namespace {
 

@@ -6,6 +6,7 @@
 #include "tests/support/TestServer.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include <sys/resource.h>
 

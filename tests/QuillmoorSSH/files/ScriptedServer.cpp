@@ -2,6 +2,8 @@
 
 #include "tests/QuillmoorSSH/connection/Connecting.h"
 
+#include <QUuid>
+
 namespace qm::test {
 
 namespace {
