@@ -215,8 +215,10 @@ void Screen::restoreCursor()
 
 void Screen::eraseInLine(Extent extent)
 {
-    // Programs that colour their output erase to the end after each piece; that must not eat the last column.
-    const int from = extent == Extent::ToEnd ? m_cursor.column + m_cursor.pendingWrap : 0;
+    // Programs that colour their output erase to the end after each piece; that must not eat the last column. Without
+    // wrapping, though, the cursor stays on that column.
+    const bool isPastEnd = m_cursor.pendingWrap && m_options.autoWrap;
+    const int from = extent == Extent::ToEnd ? m_cursor.column + isPastEnd : 0;
     const int to = extent == Extent::ToStart ? m_cursor.column + 1 : columns();
     Line& line = currentLine();
     line.erase(from, to, blank());
