@@ -62,6 +62,8 @@ public:
 
     void moveTo(int row, int column);
     void moveBy(int rows, int columns);
+    /// The next character goes to the cursor's column rather than to the next line.
+    void cancelPendingWrap() { m_cursor.pendingWrap = false; }
     void carriageReturn();
     void lineFeed();
     void reverseLineFeed();

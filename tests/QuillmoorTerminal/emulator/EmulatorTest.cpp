@@ -18,6 +18,7 @@ TEST(Emulator, EditsTheScreenHoweverTheOutputIsCut)
         {"erasing to the end spares the last column", "abcdef\e[Kg", "abcdef|g"},
         {"no wrap", "\e[?7labcdefgh", "abcdeh"},
         {"erasing without wrap takes the last column", "\e[?7labcdefg\e[K", "abcde"},
+        {"wrap switched on at the last column", "\e[?7labcdefg\e[?7hxy", "abcdex|y"},
         {"insert mode", "abcdef\r\e[4hXY", "XYabcd"},
         {"insert, delete and erase characters", "abcdef\r\e[2@\e[3P\e[C\e[X", "b d"},
         {"repeat", "\e[bä\e[3b", "ääää"},
