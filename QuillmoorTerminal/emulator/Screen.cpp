@@ -418,10 +418,11 @@ void Screen::resize(int columns, int rows, Position* kept)
     Position alternate = positionOf(isAlternate() ? m_cursor : Cursor(), m_alternate);
     Position savedPrimary = positionOf(m_savedPrimary.cursor, m_primary);
     Position savedAlternate = positionOf(m_savedAlternate.cursor, m_alternate);
-    std::vector<Position*> marks{&savedPrimary};
+    std::vector<Position*> lineMarks;
     if (kept)
-        marks.push_back(kept);
-    m_primary.rewrap(columns, rows, primary, marks);
+        lineMarks.push_back(kept);
+    const std::array marks{&savedPrimary};
+    m_primary.rewrap(columns, rows, primary, marks, lineMarks);
     m_alternate.crop(columns, rows, alternate);
 
     m_cursor = cursorAt(isAlternate() ? alternate : primary, *m_grid);

@@ -127,6 +127,14 @@ TEST(Emulator, RewrapsWithoutLosingTextOrTheCursor)
     full.emulator.resize(5, 4);
     EXPECT_EQ(full.text(), "$");
 
+    // Where the view is scrolled to must not change what the screen shows.
+    for (const bool isScrolledBack : {false, true}) {
+        Terminal blanked(4, 4, "abcdefghi\r\nj\e[2H    \e[3H \e[H");
+        Position top = blanked.at(2, 0);
+        blanked.emulator.resize(5, 4, isScrolledBack ? &top : nullptr);
+        EXPECT_EQ(blanked.text(), "abcd|j") << isScrolledBack;
+    }
+
     Terminal shrunk(6, 9, "\e[5;9r\e[9H");
     shrunk.emulator.resize(1, 2);
     shrunk.emulator.feed("\n漢\r\nb");
