@@ -8,6 +8,8 @@ using Application = QApplication;
 using Application = QCoreApplication;
 #endif
 
+#include <QDeadlineTimer>
+
 #include <gmock/gmock.h>
 
 #include <iostream>
@@ -75,5 +77,10 @@ int main(int argc, char** argv)
         GTEST_FLAG_SET(filter, filter);
     }
     const Application application(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A test may leave work behind that ends by itself, such as the reaping of a shell that has been hung up on. It
+    // gets to end, so that the leak checker reports only what is really lost.
+    for (const QDeadlineTimer settling(500); !settling.hasExpired();)
+        Application::processEvents(QEventLoop::AllEvents, 10);
+    return status;
 }
