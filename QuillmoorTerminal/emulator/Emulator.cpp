@@ -250,11 +250,18 @@ bool* Emulator::flag(char marker, int mode)
 
 void Emulator::setMode(char marker, int mode, bool on)
 {
-    if (bool* value = flag(marker, mode))
+    bool* value = flag(marker, mode);
+    const bool wasOn = value && *value;
+    if (value)
         *value = on;
     if (!marker)
         return;
     switch (mode) {
+    case 7:
+        // Without wrapping the cursor has stayed on the last column, and the next character goes there.
+        if (on && !wasOn)
+            m_screen.cancelPendingWrap();
+        break;
     case 3:
         // The window keeps its width, but programs rely on the side effects of switching to 80 or 132 columns.
         if (m_modes.allowsColumnSwitch) {

@@ -41,16 +41,19 @@ void Grid::rotate(int top, int newTop, int bottom)
     reverse(top, bottom);
 }
 
-void Grid::rewrap(int columns, int rows, Position& cursor, std::span<Position* const> marks)
+void Grid::rewrap(int columns, int rows, Position& cursor, std::span<Position* const> marks,
+                  std::span<Position* const> lineMarks)
 {
     const LineNumber first = firstLine();
     const LineNumber end = std::max(m_screenTop + usedRows(), cursor.line + 1);
     const bool wasFull = end == endLine();
 
     Position oldTop{m_screenTop, 0};
-    std::vector<Position*> followed{&cursor, &oldTop};
+    std::vector<Position*> followed{&cursor};
     followed.insert(followed.end(), marks.begin(), marks.end());
-    std::vector<Line> lines = rewrapped(takeLines(end), first, columns, followed);
+    std::vector<Position*> followedLines{&oldTop};
+    followedLines.insert(followedLines.end(), lineMarks.begin(), lineMarks.end());
+    std::vector<Line> lines = rewrapped(takeLines(end), first, columns, followed, followedLines);
 
     // A full screen draws lines back from the scrollback; one that has been cleared stays as it is.
     const int top = std::max(int(lines.size()) - rows, wasFull ? 0 : int(oldTop.line - first));

@@ -32,8 +32,9 @@ public:
     void clearScrollback() { m_scrollback = 0; }
 
     /// Changes the size and breaks the wrapped lines anew. The cursor and the marks stay with their characters, and the
-    /// cursor on the screen; a column equal to the width means "behind the last cell".
-    void rewrap(int columns, int rows, Position& cursor, std::span<Position* const> marks);
+    /// cursor on the screen; a column equal to the width means "behind the last cell". See rewrapped() for the marks.
+    void rewrap(int columns, int rows, Position& cursor, std::span<Position* const> marks,
+                std::span<Position* const> lineMarks);
     /// Changes the size by cutting off, for a screen whose program will redraw it.
     void crop(int columns, int rows, Position& cursor);
 

@@ -10,6 +10,7 @@ struct Paragraph {
     struct Mark {
         Position* position;
         int offset;
+        bool keepsBlanks;
     };
 
     Line text;
@@ -30,7 +31,7 @@ struct Paragraph {
         if (length <= columns)
             length = std::min(text.size(), columns);
         for (const Mark& mark : marks)
-            length = std::max(length, mark.offset);
+            length = mark.keepsBlanks ? std::max(length, mark.offset) : length;
         text.cells.resize(length);
     }
 
@@ -44,7 +45,7 @@ struct Paragraph {
                 --to;
             for (const Mark& mark : marks) {
                 if (mark.offset >= from)
-                    *mark.position = {first + std::ssize(lines), mark.offset - from};
+                    *mark.position = {first + std::ssize(lines), std::min(mark.offset, to) - from};
             }
             if (length <= columns)
                 lines.push_back({std::move(text.cells)});
@@ -57,19 +58,23 @@ struct Paragraph {
 
 } // namespace
 
-std::vector<Line> rewrapped(std::vector<Line> lines, LineNumber first, int columns, std::span<Position* const> marks)
+std::vector<Line> rewrapped(std::vector<Line> lines, LineNumber first, int columns, std::span<Position* const> marks,
+                            std::span<Position* const> lineMarks)
 {
+    std::vector<Position*> all(marks.begin(), marks.end());
+    all.insert(all.end(), lineMarks.begin(), lineMarks.end());
     std::vector<Position> origins;
-    for (const Position* mark : marks)
+    for (const Position* mark : all)
         origins.push_back(*mark);
 
     std::vector<Line> result;
     result.reserve(lines.size());
     Paragraph paragraph;
     for (int index = 0; index < std::ssize(lines); ++index) {
-        for (size_t mark = 0; mark < marks.size(); ++mark) {
+        for (size_t mark = 0; mark < all.size(); ++mark) {
             if (origins[mark].line == first + index)
-                paragraph.marks.push_back({marks[mark], paragraph.text.size() + origins[mark].column});
+                paragraph.marks.push_back(
+                    {all[mark], paragraph.text.size() + origins[mark].column, mark < marks.size()});
         }
         const bool continues = lines[index].wrapped && index + 1 < std::ssize(lines);
         paragraph.append(std::move(lines[index]));

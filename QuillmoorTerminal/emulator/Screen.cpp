@@ -215,8 +215,10 @@ void Screen::restoreCursor()
 
 void Screen::eraseInLine(Extent extent)
 {
-    // Programs that colour their output erase to the end after each piece; that must not eat the last column.
-    const int from = extent == Extent::ToEnd ? m_cursor.column + m_cursor.pendingWrap : 0;
+    // Programs that colour their output erase to the end after each piece; that must not eat the last column. Without
+    // wrapping, though, the cursor stays on that column.
+    const bool isPastEnd = m_cursor.pendingWrap && m_options.autoWrap;
+    const int from = extent == Extent::ToEnd ? m_cursor.column + isPastEnd : 0;
     const int to = extent == Extent::ToStart ? m_cursor.column + 1 : columns();
     Line& line = currentLine();
     line.erase(from, to, blank());
@@ -416,10 +418,11 @@ void Screen::resize(int columns, int rows, Position* kept)
     Position alternate = positionOf(isAlternate() ? m_cursor : Cursor(), m_alternate);
     Position savedPrimary = positionOf(m_savedPrimary.cursor, m_primary);
     Position savedAlternate = positionOf(m_savedAlternate.cursor, m_alternate);
-    std::vector<Position*> marks{&savedPrimary};
+    std::vector<Position*> lineMarks;
     if (kept)
-        marks.push_back(kept);
-    m_primary.rewrap(columns, rows, primary, marks);
+        lineMarks.push_back(kept);
+    const std::array marks{&savedPrimary};
+    m_primary.rewrap(columns, rows, primary, marks, lineMarks);
     m_alternate.crop(columns, rows, alternate);
 
     m_cursor = cursorAt(isAlternate() ? alternate : primary, *m_grid);

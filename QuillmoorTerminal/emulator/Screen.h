@@ -62,6 +62,8 @@ public:
 
     void moveTo(int row, int column);
     void moveBy(int rows, int columns);
+    /// The next character goes to the cursor's column rather than to the next line.
+    void cancelPendingWrap() { m_cursor.pendingWrap = false; }
     void carriageReturn();
     void lineFeed();
     void reverseLineFeed();
@@ -94,7 +96,7 @@ public:
     void softReset();
     /// Also resets the tab stops and empties both screens; the scrollback stays.
     void reset();
-    /// Rewraps the primary grid. A position in it that is given is kept with its character.
+    /// Rewraps the primary grid. A position in it that is given stays on the line of its character.
     void resize(int columns, int rows, Position* kept = nullptr);
     /// Frees the entries of the tables that have scrolled away, when that is due.
     void collectGarbage();

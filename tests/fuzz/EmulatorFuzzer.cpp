@@ -10,9 +10,11 @@
 #include "QuillmoorTerminal/view/Frame.h"
 
 #include <QDeadlineTimer>
+#include <QSize>
 
 #include <iostream>
 #include <random>
+#include <variant>
 
 namespace qm::test {
 namespace {
@@ -58,6 +60,18 @@ public:
             total += bytes.size();
         }
         return total;
+    }
+
+    /// Output and resizes in a fixed order, each checked like those of a random round.
+    void play(const std::vector<std::variant<QByteArray, QSize>>& steps)
+    {
+        for (const auto& step : steps) {
+            if (const auto* size = std::get_if<QSize>(&step))
+                resizeTo(size->width(), size->height());
+            else
+                feed(std::get<QByteArray>(step));
+            read();
+        }
     }
 
 private:
@@ -107,7 +121,11 @@ private:
     {
         const auto extent = [this] { return below(20) ? below(14) : below(20) ? below(200) : oneOf({-1, 2500}); };
         const int columns = extent();
-        const int rows = std::min(extent(), columns > 200 ? 20 : 2500);
+        resizeTo(columns, std::min(extent(), columns > 200 ? 20 : 2500));
+    }
+
+    void resizeTo(int columns, int rows)
+    {
         Position kept{m_viewport.top(), 0};
         m_emulator.resize(columns, rows, &kept);
         m_twin.resize(columns, rows);
@@ -153,11 +171,27 @@ private:
     Frame m_frame;
 };
 
+/// Inputs that are known to trip terminals up, played before anything random.
+void playKnownTroubles()
+{
+    const auto parameters = [](int count) { return "\x1b[" + QByteArray("1;").repeated(count - 1) + "4m"; };
+    const std::vector<std::vector<std::variant<QByteArray, QSize>>> troubles{
+        {"\x1b[b", "\x1b[99999b", "a\x1b[b"},
+        {parameters(17), parameters(1000), "\x1b[" + QByteArray("9;").repeated(999) + "9H", "text"},
+        {QSize(1, 3), "漢", "a漢\u0301🇩🇪", QSize(2, 3), "\x1b[2@漢\x1b[1;2H漢", QSize(1, 1)},
+        {QSize(20, 10), "\x1b[3;9r\x1b[8;1Htext\n\n\n", QSize(20, 4), "\x1b[S\x1b[T\x1b[L\n\x1b[M", QSize(5, 1),
+         "\x1b[r\n\n"},
+    };
+    for (const auto& trouble : troubles)
+        Round(0).play(trouble);
+}
+
 } // namespace
 } // namespace qm::test
 
 int main(int argc, char** argv)
 {
+    qm::test::playKnownTroubles();
     const QDeadlineTimer deadline(std::chrono::seconds(argc > 1 ? std::stoi(argv[1]) : 600));
     const unsigned first = argc > 2 ? std::stoul(argv[2]) : std::random_device()() / 2;
     qint64 bytes = 0;

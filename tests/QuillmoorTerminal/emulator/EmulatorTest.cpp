@@ -17,6 +17,8 @@ TEST(Emulator, EditsTheScreenHoweverTheOutputIsCut)
         {"wrap waits for the next character", "abcdef\r\nx", "abcdef|x"},
         {"erasing to the end spares the last column", "abcdef\e[Kg", "abcdef|g"},
         {"no wrap", "\e[?7labcdefgh", "abcdeh"},
+        {"erasing without wrap takes the last column", "\e[?7labcdefg\e[K", "abcde"},
+        {"wrap switched on at the last column", "\e[?7labcdefg\e[?7hxy", "abcdex|y"},
         {"insert mode", "abcdef\r\e[4hXY", "XYabcd"},
         {"insert, delete and erase characters", "abcdef\r\e[2@\e[3P\e[C\e[X", "b d"},
         {"repeat", "\e[bä\e[3b", "ääää"},
@@ -124,6 +126,14 @@ TEST(Emulator, RewrapsWithoutLosingTextOrTheCursor)
     full.emulator.feed("\e[H\e[2J$");
     full.emulator.resize(5, 4);
     EXPECT_EQ(full.text(), "$");
+
+    // Where the view is scrolled to must not change what the screen shows.
+    for (const bool isScrolledBack : {false, true}) {
+        Terminal blanked(4, 4, "abcdefghi\r\nj\e[2H    \e[3H \e[H");
+        Position top = blanked.at(2, 0);
+        blanked.emulator.resize(5, 4, isScrolledBack ? &top : nullptr);
+        EXPECT_EQ(blanked.text(), "abcd|j") << isScrolledBack;
+    }
 
     Terminal shrunk(6, 9, "\e[5;9r\e[9H");
     shrunk.emulator.resize(1, 2);
