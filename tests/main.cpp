@@ -87,6 +87,6 @@ int main(int argc, char** argv)
 #endif
     const int status = RUN_ALL_TESTS();
     // A coroutine of the last test may still wait for a turn of the event loop: let it end before the loop does.
-    qm::test::spin(std::chrono::milliseconds(300));
+    qm::test::spin(std::chrono::milliseconds(500));
     return status;
 }
