@@ -41,6 +41,16 @@ extern "C" const char* __tsan_default_suppressions()
 {
     return "race:invokeMethod\nrace:Rendezvous::wakeWaiter\nrace:Inbox::scheduleDelivery\n";
 }
+
+/// The libraries that are not instrumented (Qt, GLib and GIO, libsecret, libdbus, libssh) order their threads with
+/// futexes and atomics that go unseen, while what they do through the C library (allocate, free, copy) would be
+/// checked: Qt's painting pool, its D-Bus thread and the D-Bus worker of GIO would show up as races of their own. So
+/// such calls are left unchecked when a library makes them. Their locks still count, and so does every access of our
+/// own.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
 #endif
 
 namespace {

@@ -15,10 +15,20 @@ namespace qm {
 
 Transport::LentSocket::LentSocket(UniqueFd socket) : m_fd(std::move(socket)), m_identity(identity()) {}
 
+// Once libssh has closed the socket another thread may have opened a file under the same number, so that number is
+// not looked at again. Where it is unknown whether libssh took the socket at all, the file under it tells.
 Transport::LentSocket::~LentSocket()
 {
-    if (identity() != m_identity)
+    if (m_holder == Holder::closedByLibssh || (m_holder == Holder::unknown && identity() != m_identity))
         std::ignore = m_fd.release();
+}
+
+void Transport::LentSocket::track(socket_t held)
+{
+    if (held == get())
+        m_holder = Holder::libssh;
+    else if (m_holder == Holder::libssh)
+        m_holder = Holder::closedByLibssh;
 }
 
 std::pair<dev_t, ino_t> Transport::LentSocket::identity() const
@@ -56,6 +66,7 @@ Transport::Transport(UniqueFd socket, const QString& user, const Algorithms& alg
 
 Transport::~Transport()
 {
+    m_socket.track(ssh_get_fd(session()));
     // Otherwise the farewell would wait for a poll that never comes.
     ssh_set_fd_towrite(session());
     ssh_disconnect(session());
@@ -74,9 +85,13 @@ void Transport::setOption(ssh_options_e option, const void* value)
 
 HostKeyInfo Transport::handshake(const ConnectDeadline& deadline)
 {
+    const auto connect = [this] {
+        const int answer = ssh_connect(session());
+        m_socket.track(ssh_get_fd(session()));
+        return answer;
+    };
     ssh_key key = nullptr;
-    if (complete([this] { return ssh_connect(session()); }, SSH_AGAIN, deadline) != SSH_OK ||
-        ssh_get_server_publickey(session(), &key) != SSH_OK)
+    if (complete(connect, SSH_AGAIN, deadline) != SSH_OK || ssh_get_server_publickey(session(), &key) != SSH_OK)
         throw failure();
     // libssh has made the socket blocking, and would hang in a large write to a server that has gone.
     fcntl(m_socket.get(), F_SETFL, O_NONBLOCK);

@@ -51,12 +51,18 @@ private:
         ~LentSocket();
 
         int get() const { return m_fd.get(); }
+        /// Takes note of the socket that libssh holds now. Once libssh has held ours, it lets go of it either on
+        /// a failure, closing it, or when it disconnects, leaving it open.
+        void track(socket_t held);
 
     private:
+        enum class Holder { unknown, libssh, closedByLibssh };
+
         std::pair<dev_t, ino_t> identity() const;
 
         UniqueFd m_fd;
         std::pair<dev_t, ino_t> m_identity;
+        Holder m_holder = Holder::unknown;
     };
 
     LentSocket m_socket;
