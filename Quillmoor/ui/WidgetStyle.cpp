@@ -38,6 +38,17 @@ bool isItemEditor(const QWidget* widget)
     return viewport && qobject_cast<const QAbstractItemView*>(viewport->parentWidget());
 }
 
+/// Right after a left-aligned label, so that it marks its own column rather than the one that follows. The label's
+/// text begins at `textStart`, after its icon.
+QRect headerArrowBesideLabel(const QStyleOptionHeader& header, const QRect& stock, int textStart)
+{
+    if (!(header.state & QStyle::State_Horizontal) || !(header.textAlignment & Qt::AlignLeft) ||
+        header.direction == Qt::RightToLeft)
+        return stock;
+    const int textEnd = textStart + header.fontMetrics.horizontalAdvance(header.text);
+    return stock.translated(std::min(0, textEnd + 4 - stock.left()), 0);
+}
+
 void polishComboBox(QComboBox& box)
 {
     // The stock delegate paints entries as menu items, which would read "&" as a mnemonic.
@@ -276,6 +287,15 @@ QRect WidgetStyle::subElementRect(SubElement element, const QStyleOption* option
         return frame->lineWidth > 0 ? stock.adjusted(6, 0, -6, 0) : stock;
     if (element == SE_ItemViewItemText)
         return stock.adjusted(4, 0, 0, 0);
+    if (const auto* header = as<QStyleOptionHeader>(option); header && element == SE_HeaderArrow) {
+        int textStart = QProxyStyle::subElementRect(SE_HeaderLabel, option, widget).left();
+        if (!header->icon.isNull()) {
+            const int extent = pixelMetric(PM_SmallIconSize, option, widget);
+            textStart +=
+                header->icon.actualSize({extent, extent}).width() + pixelMetric(PM_HeaderMargin, option, widget);
+        }
+        return headerArrowBesideLabel(*header, stock, textStart);
+    }
     return stock;
 }
 
@@ -310,6 +330,21 @@ void WidgetStyle::drawControl(ControlElement element, const QStyleOption* option
         const int room = box->rect.width() - 38 - (box->currentIcon.isNull() ? 0 : box->iconSize.width() + 4);
         shortened.currentText = box->fontMetrics.elidedText(box->currentText, Qt::ElideRight, room);
         return QProxyStyle::drawControl(element, &shortened, painter, widget);
+    }
+    // The base style would place the parts by its own measures, not by those of this style.
+    if (const auto* header = as<QStyleOptionHeader>(option); header && element == CE_Header) {
+        painter->save();
+        painter->setClipRect(header->rect, Qt::IntersectClip);
+        drawControl(CE_HeaderSection, header, painter, widget);
+        QStyleOptionHeader part = *header;
+        part.rect = subElementRect(SE_HeaderLabel, header, widget);
+        drawControl(CE_HeaderLabel, &part, painter, widget);
+        if (header->sortIndicator != QStyleOptionHeader::None) {
+            part.rect = subElementRect(SE_HeaderArrow, header, widget);
+            drawPrimitive(PE_IndicatorHeaderArrow, &part, painter, widget);
+        }
+        painter->restore();
+        return;
     }
     painter->save();
     const bool isPainted = paintControl(element, *option, *painter, widget);
