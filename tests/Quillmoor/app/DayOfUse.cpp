@@ -65,12 +65,17 @@ Usage Usage::now()
     if (!status.open(QIODevice::ReadOnly))
         throw Error("/proc/self/status cannot be read");
     const double kibibytes = QRegularExpression(R"(VmRSS:\s*(\d+))").match(status.readAll()).captured(1).toDouble();
-    return {footprint.threads, footprint.descriptors, kibibytes / 1024};
+    const struct mallinfo2 heap = mallinfo2();
+    return {footprint.threads, footprint.descriptors, kibibytes / 1024, double(heap.uordblks + heap.hblkhd) / (1 << 20)};
 }
 
 QString Usage::description() const
 {
-    return QString("%1 threads, %2 descriptors, %3 MiB").arg(threads).arg(descriptors).arg(residentMebibytes, 0, 'f', 1);
+    return QString("%1 threads, %2 descriptors, %3 MiB resident, %4 MiB on the heap")
+        .arg(threads)
+        .arg(descriptors)
+        .arg(residentMebibytes, 0, 'f', 1)
+        .arg(heapMebibytes, 0, 'f', 1);
 }
 
 QString Usage::holders()

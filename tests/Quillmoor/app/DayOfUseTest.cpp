@@ -41,12 +41,16 @@ TEST(DayOfUse, ThirtyTabsComeAndGoAndLeaveNothingBehind)
     const Usage start = day.round();
     const QString held = Usage::holders();
     Usage end;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         end = day.round(start);
         EXPECT_TRUE(end.threads <= start.threads && end.descriptors <= start.descriptors)
             << "At the start:\n" << held.toStdString() << "now:\n" << Usage::holders().toStdString();
     }
-    EXPECT_LT(end.residentMebibytes, start.residentMebibytes * 1.1) << end.description().toStdString();
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps its own books and holds freed memory back for a while.
+    EXPECT_LT(end.heapMebibytes, start.heapMebibytes * 1.05) << end.description().toStdString();
+    EXPECT_LT(end.residentMebibytes, start.residentMebibytes * 1.05) << end.description().toStdString();
+#endif
     std::cout << "start " << start.description().toStdString() << "\nend   " << end.description().toStdString()
               << '\n';
 }
@@ -95,12 +99,13 @@ protected:
         const QList<Kind> kinds{Kind::connecting, Kind::awaitingTrust, Kind::needsPassword, Kind::connected};
         const QList<PaneKind> paneKinds{PaneKind::connecting, PaneKind::awaitingTrust, PaneKind::needsPassword};
         for (qsizetype index = 0; index < kinds.size(); ++index)
-            EXPECT_TRUE(reaches(*terminals[index], kinds[index])) << index;
+            EXPECT_TRUE(reaches(*terminals[index], kinds[index]));
         for (qsizetype index = 0; index < paneKinds.size(); ++index)
             EXPECT_TRUE(eventually([&] { return browsers[index]->right().state().kind == paneKinds[index]; }))
-                << index << ' ' << int(browsers[index]->right().state().kind);
+                << browsers[index]->right().state().text.toStdString();
 
         for (FileBrowserSession* transferring : {&running, &stuck}) {
+            ASSERT_FALSE(transferring->transfers().isEmpty()) << transferring->message().value_or("").toStdString();
             const TransferJob& job = *transferring->transfers().first();
             ASSERT_TRUE(eventually([&] { return job.progress().doneBytes > 0; })) << job.summary().toStdString();
         }
