@@ -14,8 +14,9 @@ using namespace test;
 
 constexpr int rounds = 200;
 
-/// The thirty tabs of a working day, opened and closed again and again; what the process holds at the end against
-/// what it held after the first round.
+/// The thirty tabs of a working day, opened and closed again and again: what the process holds at the end against
+/// what it held after the first round. The resident size has no goal, as it follows the number of heaps that threads
+/// have been given; the heap itself shows what is held.
 const Benchmark day("day", [] {
     installAppearance();
     QuillmoorApp app(std::make_unique<ModelContainer>());
@@ -29,7 +30,8 @@ const Benchmark day("day", [] {
         end = day.round(start);
     report({"threads after a day", "", "start", {double(end.threads), double(start.threads)}, atMost(1)});
     report({"descriptors after a day", "", "start", {double(end.descriptors), double(start.descriptors)}, atMost(1)});
-    report({"memory after a day", "MiB", "start", {end.residentMebibytes, start.residentMebibytes}, atMost(1.1)});
+    report({"heap after a day", "MiB", "start", {end.heapMebibytes, start.heapMebibytes}, atMost(1.05)});
+    report({"resident after a day", "MiB", "start", {end.residentMebibytes, start.residentMebibytes}});
 });
 
 } // namespace

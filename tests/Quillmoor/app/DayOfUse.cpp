@@ -66,7 +66,8 @@ Usage Usage::now()
         throw Error("/proc/self/status cannot be read");
     const double kibibytes = QRegularExpression(R"(VmRSS:\s*(\d+))").match(status.readAll()).captured(1).toDouble();
     const struct mallinfo2 heap = mallinfo2();
-    return {footprint.threads, footprint.descriptors, kibibytes / 1024, double(heap.uordblks + heap.hblkhd) / (1 << 20)};
+    return {footprint.threads, footprint.descriptors, kibibytes / 1024,
+            double(heap.uordblks + heap.hblkhd) / (1 << 20)};
 }
 
 QString Usage::description() const
@@ -135,7 +136,8 @@ Usage DayOfUse::round(const std::optional<Usage>& goal)
 
     const auto panesReady = [&] {
         return std::ranges::all_of(browsers, [](FileBrowserSession* browser) {
-            return !browser->left().path().isEmpty() && browser->right().isReady() && !browser->right().path().isEmpty();
+            return !browser->left().path().isEmpty() && browser->right().isReady() &&
+                   !browser->right().path().isEmpty();
         });
     };
     expect(panesReady, "The file tabs do not show both folders");
@@ -179,10 +181,12 @@ Usage DayOfUse::round(const std::optional<Usage>& goal)
     if (!goal) {
         spin(2s);
     } else {
-        (void)eventually([&] {
-            const Usage now = Usage::now();
-            return now.threads <= goal->threads && now.descriptors <= goal->descriptors;
-        }, 10s);
+        (void)eventually(
+            [&] {
+                const Usage now = Usage::now();
+                return now.threads <= goal->threads && now.descriptors <= goal->descriptors;
+            },
+            10s);
     }
     return Usage::now();
 }

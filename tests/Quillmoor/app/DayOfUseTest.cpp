@@ -1,19 +1,20 @@
+#include "tests/Quillmoor/app/DayOfUse.h"
+
 #include "Quillmoor/app/QuillmoorApp.h"
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorSSH/files/LocalFileBackend.h"
-#include "tests/Quillmoor/app/DayOfUse.h"
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
-#include <iostream>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <iostream>
 
 namespace qm::test {
 namespace {
@@ -44,15 +45,16 @@ TEST(DayOfUse, ThirtyTabsComeAndGoAndLeaveNothingBehind)
     for (int round = 0; round < 3; ++round) {
         end = day.round(start);
         EXPECT_TRUE(end.threads <= start.threads && end.descriptors <= start.descriptors)
-            << "At the start:\n" << held.toStdString() << "now:\n" << Usage::holders().toStdString();
+            << "At the start:\n"
+            << held.toStdString() << "now:\n"
+            << Usage::holders().toStdString();
     }
 #ifndef __SANITIZE_ADDRESS__
     // The address sanitizer keeps its own books and holds freed memory back for a while.
     EXPECT_LT(end.heapMebibytes, start.heapMebibytes * 1.05) << end.description().toStdString();
     EXPECT_LT(end.residentMebibytes, start.residentMebibytes * 1.05) << end.description().toStdString();
 #endif
-    std::cout << "start " << start.description().toStdString() << "\nend   " << end.description().toStdString()
-              << '\n';
+    std::cout << "start " << start.description().toStdString() << "\nend   " << end.description().toStdString() << '\n';
 }
 
 /// A window with tabs caught at every point of a connect, and two file tabs in the middle of a transfer: one to a
@@ -143,9 +145,8 @@ private:
         RootView& window = openWindow(*app);
         const Host password = addTrustedHost(Rig::pwHost(), window.sessions().context());
         FileBrowserSession& browser = window.sessions().openBrowser(&password);
-        EXPECT_TRUE(eventually([&] {
-            return browser.right().state().kind == PaneKind::needsPassword && browser.left().isReady();
-        }));
+        EXPECT_TRUE(eventually(
+            [&] { return browser.right().state().kind == PaneKind::needsPassword && browser.left().isReady(); }));
         spin(500ms);
     }
 
@@ -155,8 +156,8 @@ private:
         EXPECT_TRUE(eventually([&] { return browser.right().isReady() && !browser.right().path().isEmpty(); }));
         EXPECT_TRUE(eventually([&] { return !browser.left().path().isEmpty(); }));
         const QByteArray path = m_local.filePath(name).toUtf8();
-        browser.startTransfer({*LocalFileBackend().stat(path)}, PaneSide::left, browser.right().path(),
-                              PaneSide::right, false);
+        browser.startTransfer({*LocalFileBackend().stat(path)}, PaneSide::left, browser.right().path(), PaneSide::right,
+                              false);
         EXPECT_EQ(browser.transfers().size(), 1);
         return browser;
     }
@@ -197,9 +198,8 @@ TEST_F(Interrupted, QuittingEndsTheApplicationWithinTheGraceForTransfers)
 
     QElapsedTimer clock;
     clock.start();
-    QTimer::singleShot(0, &other, [&] {
-        QTest::keyClick(other.windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
-    });
+    QTimer::singleShot(
+        0, &other, [&] { QTest::keyClick(other.windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier); });
     QTimer hung;
     hung.callOnTimeout([] { QCoreApplication::exit(1); });
     hung.start(20s);
