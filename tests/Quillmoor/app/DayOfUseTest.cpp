@@ -57,8 +57,9 @@ TEST(DayOfUse, ThirtyTabsComeAndGoAndLeaveNothingBehind)
     std::cout << "start " << start.description().toStdString() << "\nend   " << end.description().toStdString() << '\n';
 }
 
-/// A window with tabs caught at every point of a connect, and two file tabs in the middle of a transfer: one to a
-/// server that goes on, one to a server that has stopped answering.
+/// A window with tabs caught at every point of a connect, a tab that is closing, and three file tabs in the middle of a
+/// transfer: one to a server that goes on, one to a server that has stopped answering, and one that asks whether to
+/// replace a file.
 class Interrupted : public testing::Test {
 protected:
     Interrupted()
@@ -70,6 +71,8 @@ protected:
             EXPECT_EQ(::ftruncate(fd, bigSize), 0);
             ::close(fd);
         }
+        writeFile(m_local.filePath("small"), "neu");
+        writeFile(Rig::keyHost().home + "/small", "alt");
         loadWhatStays();
         m_before = Usage::now();
     }
@@ -79,6 +82,9 @@ protected:
         m_frozen.kill();
         QFile::remove(Rig::keyHost().home + "/big");
         QFile::remove(Rig::keyHost().home + "/stuck");
+        // The question was never answered, so the file stays as it was.
+        EXPECT_EQ(readRegularFile(Rig::keyHost().home + "/small"), "alt");
+        QFile::remove(Rig::keyHost().home + "/small");
     }
 
     void fill(RootView& window)
@@ -97,6 +103,8 @@ protected:
                              &sessions.openBrowser(&password)};
         FileBrowserSession& running = copying(sessions, key, "big");
         FileBrowserSession& stuck = copying(sessions, frozen, "stuck");
+        FileBrowserSession& asking = copying(sessions, key, "small");
+        TerminalSession& leaving = sessions.openTerminal(key);
 
         const QList<Kind> kinds{Kind::connecting, Kind::awaitingTrust, Kind::needsPassword, Kind::connected};
         const QList<PaneKind> paneKinds{PaneKind::connecting, PaneKind::awaitingTrust, PaneKind::needsPassword};
@@ -114,15 +122,20 @@ protected:
         m_frozen.freeze();
         ASSERT_FALSE(running.transfers().first()->result()) << "The transfer was too quick to be interrupted";
         m_running = running.transfers().first();
+        EXPECT_TRUE(eventually([&] { return asking.conflict().has_value(); }));
+        // Its shell is given a moment to log out, within which the window ends.
+        ASSERT_TRUE(reaches(leaving, Kind::connected));
+        sessions.close(leaving.id());
+        EXPECT_TRUE(sessions.tab(leaving.id()));
     }
 
-    /// Remains of the transfer's file, once it has had the time to clean up.
+    /// What the transfer was writing, once it has had the time to clean up.
     bool leavesNoHalfFile() const
     {
         return eventually([&] { return m_running.expired() && !QFileInfo::exists(Rig::keyHost().home + "/big"); });
     }
 
-    /// Ends the frozen server, so that what still waits for it can end too.
+    /// Ends the frozen server, so that what still waits for it can end too. The rest must not wait for a timeout.
     bool endsEverything()
     {
         m_frozen.kill();
@@ -130,7 +143,7 @@ protected:
             const Usage now = Usage::now();
             return now.threads <= m_before.threads && now.descriptors <= m_before.descriptors;
         };
-        return eventually(isRestored) || (std::cerr << Usage::holders().toStdString(), false);
+        return eventually(isRestored, 5s) || (std::cerr << Usage::holders().toStdString(), false);
     }
 
     std::weak_ptr<TransferJob> m_running;
