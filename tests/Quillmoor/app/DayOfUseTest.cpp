@@ -216,11 +216,15 @@ TEST_F(Interrupted, QuittingEndsTheApplicationWithinTheGraceForTransfers)
     QTimer hung;
     hung.callOnTimeout([] { QCoreApplication::exit(1); });
     hung.start(20s);
+    // The process ends right after the windows, so what the transfers have not cleaned up by now stays.
+    bool leftHalfFile = true;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hung,
+                     [&] { leftHalfFile = QFileInfo::exists(Rig::keyHost().home + "/big"); });
     EXPECT_EQ(QApplication::exec(), 0);
     app.reset();
     // The transfer to the server that has stopped may take all of its grace.
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_FALSE(QFileInfo::exists(Rig::keyHost().home + "/big"));
+    EXPECT_FALSE(leftHalfFile);
     EXPECT_TRUE(endsEverything());
 }
 
