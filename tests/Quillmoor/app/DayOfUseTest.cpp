@@ -57,15 +57,15 @@ TEST(DayOfUse, ThirtyTabsComeAndGoAndLeaveNothingBehind)
     std::cout << "start " << start.description().toStdString() << "\nend   " << end.description().toStdString() << '\n';
 }
 
-/// A window with tabs caught at every point of a connect, a tab that is closing, and three file tabs in the middle of a
-/// transfer: one to a server that goes on, one to a server that has stopped answering, and one that asks whether to
+/// A window with tabs caught at every point of a connect, a tab that is closing, and file tabs in the middle of a
+/// transfer: one to a server that goes on, two to a server that has stopped answering, and one that asks whether to
 /// replace a file.
 class Interrupted : public testing::Test {
 protected:
     Interrupted()
     {
         // Sparse, so that they cost neither time nor disk before a transfer reads them.
-        for (const QString name : {"big", "stuck"}) {
+        for (const QString name : {"big", "stuck", "halted"}) {
             const QByteArray path = m_local.filePath(name).toUtf8();
             const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
             EXPECT_EQ(::ftruncate(fd, bigSize), 0);
@@ -82,6 +82,7 @@ protected:
         m_frozen.kill();
         QFile::remove(Rig::keyHost().home + "/big");
         QFile::remove(Rig::keyHost().home + "/stuck");
+        QFile::remove(Rig::keyHost().home + "/halted");
         // The question was never answered, so the file stays as it was.
         EXPECT_EQ(readRegularFile(Rig::keyHost().home + "/small"), "alt");
         QFile::remove(Rig::keyHost().home + "/small");
@@ -103,6 +104,7 @@ protected:
                              &sessions.openBrowser(&password)};
         FileBrowserSession& running = copying(sessions, key, "big");
         FileBrowserSession& stuck = copying(sessions, frozen, "stuck");
+        FileBrowserSession& halted = copying(sessions, frozen, "halted");
         FileBrowserSession& asking = copying(sessions, key, "small");
         TerminalSession& leaving = sessions.openTerminal(key);
 
@@ -114,7 +116,7 @@ protected:
             EXPECT_TRUE(eventually([&] { return browsers[index]->right().state().kind == paneKinds[index]; }))
                 << browsers[index]->right().state().text.toStdString();
 
-        for (FileBrowserSession* transferring : {&running, &stuck}) {
+        for (FileBrowserSession* transferring : {&running, &stuck, &halted}) {
             ASSERT_FALSE(transferring->transfers().isEmpty()) << transferring->message().value_or("").toStdString();
             const TransferJob& job = *transferring->transfers().first();
             ASSERT_TRUE(eventually([&] { return job.progress().doneBytes > 0; })) << job.summary().toStdString();
@@ -222,7 +224,7 @@ TEST_F(Interrupted, QuittingEndsTheApplicationWithinTheGraceForTransfers)
                      [&] { leftHalfFile = QFileInfo::exists(Rig::keyHost().home + "/big"); });
     EXPECT_EQ(QApplication::exec(), 0);
     app.reset();
-    // The transfer to the server that has stopped may take all of its grace.
+    // The transfers to the server that has stopped may take all of the grace, but only once.
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(leftHalfFile);
     EXPECT_TRUE(endsEverything());
