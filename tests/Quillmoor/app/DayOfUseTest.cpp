@@ -124,6 +124,8 @@ protected:
         m_frozen.freeze();
         ASSERT_FALSE(running.transfers().first()->result()) << "The transfer was too quick to be interrupted";
         m_running = running.transfers().first();
+        // A handshake that the stopped server never answers.
+        EXPECT_TRUE(shows(sessions.openTerminal(frozen), "Verbinde mit"));
         EXPECT_TRUE(eventually([&] { return asking.conflict().has_value(); }));
         // Its shell is given a moment to log out, within which the window ends.
         ASSERT_TRUE(reaches(leaving, Kind::connected));
