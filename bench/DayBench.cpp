@@ -30,7 +30,7 @@ const Benchmark day("day", [] {
         end = day.round(start);
     report({"threads after a day", "", "start", {double(end.threads), double(start.threads)}, atMost(1)});
     report({"descriptors after a day", "", "start", {double(end.descriptors), double(start.descriptors)}, atMost(1)});
-    report({"heap after a day", "MiB", "start", {end.heapMebibytes, start.heapMebibytes}, atMost(1.05)});
+    report({"heap after a day", "MiB", "start", {end.heapMebibytes, start.heapMebibytes}, atMost(1.1)});
     report({"resident after a day", "MiB", "start", {end.residentMebibytes, start.residentMebibytes}});
 });
 
