@@ -4,6 +4,7 @@
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 
 namespace qm {
@@ -13,6 +14,13 @@ namespace {
 constexpr std::chrono::milliseconds progressInterval{50};
 constexpr double secondsBeforeRate = 0.3;
 constexpr int exitGraceMilliseconds = 3000;
+
+/// The jobs that have not been destroyed, which only the main thread touches.
+QList<TransferJob*>& livingJobs()
+{
+    static QList<TransferJob*> jobs;
+    return jobs;
+}
 
 QString summaryOf(const TransferResult& result)
 {
@@ -37,7 +45,14 @@ TransferJob::TransferJob(End source, End destination, std::vector<FileEntry> ite
 {
     m_transfer->onProgress = [this](const TransferProgress& progress) { postProgress(progress); };
     m_transfer->resolve = [this](const ConflictQuestion& question) { return askAndWait(question); };
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &TransferJob::cleanUpBeforeExit);
+    [[maybe_unused]] static const auto atExit =
+        connect(qApp, &QCoreApplication::aboutToQuit, &TransferJob::cleanUpAllBeforeExit);
+    livingJobs() << this;
+}
+
+TransferJob::~TransferJob()
+{
+    livingJobs().removeOne(this);
 }
 
 QCoro::Task<> TransferJob::run()
@@ -68,11 +83,16 @@ void TransferJob::answer(ConflictAnswer answer)
         waiting->set_value(answer);
 }
 
-/// The process would otherwise end with a half-written file lying in the destination.
-void TransferJob::cleanUpBeforeExit()
+/// The process would otherwise end with half-written files lying in the destinations. All jobs stop at once and share
+/// one grace, so that transfers to servers that no longer answer do not add up.
+void TransferJob::cleanUpAllBeforeExit()
 {
-    cancel();
-    m_workerDone.tryAcquire(1, exitGraceMilliseconds);
+    const QList<TransferJob*> jobs = livingJobs();
+    for (TransferJob* job : jobs)
+        job->cancel();
+    const QDeadlineTimer grace(exitGraceMilliseconds);
+    for (TransferJob* job : jobs)
+        job->m_workerDone.tryAcquire(1, int(grace.remainingTime()));
 }
 
 ConflictAnswer TransferJob::askAndWait(const ConflictQuestion& question)

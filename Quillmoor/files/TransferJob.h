@@ -23,6 +23,7 @@ public:
     };
 
     TransferJob(End source, End destination, std::vector<FileEntry> items, QByteArray directory, bool move);
+    ~TransferJob() override;
 
     /// To be called once, on a job that a shared pointer holds.
     QCoro::Task<> run();
@@ -48,7 +49,7 @@ private:
     void postProgress(const TransferProgress& progress);
     void takeProgress();
     ConflictAnswer askAndWait(const ConflictQuestion& question);
-    void cleanUpBeforeExit();
+    static void cleanUpAllBeforeExit();
 
     const QString m_label;
     const std::vector<FileEntry> m_items;
