@@ -40,7 +40,15 @@
 <message><source>Hosts, Keys und Known Hosts auf iPhone, iPad und Mac.</source><translation>Hosts, Gruppen und Known Hosts auf allen deinen Rechnern.</translation></message>
 <message><source>Quillmoor sammelt keine Daten. Keine Analyse, keine Werbung, kein Tracking, keine eigenen Server. Deine Hosts und Keys bleiben auf deinen Geräten und, wenn du willst, in deiner privaten iCloud.</source><translation>Quillmoor sammelt keine Daten. Keine Analyse, keine Werbung, kein Tracking, keine eigenen Server. Deine Hosts und Keys bleiben auf deinen Geräten und, wenn du willst, die Hosts auch in deinem eigenen Sync-Ordner.</translation></message>
 <message><source>Die wichtigsten Kürzel am Mac</source><translation>Die wichtigsten Kürzel</translation></message>
-<message><source>4. Die Anmeldung wählen: **Passwort**, **Key** oder **Secure-Enclave-Key** (siehe „Keys und Passwörter“).</source><translation>4. Die Anmeldung wählen: **Passwort**, **Key** oder **TPM-Key** (siehe „Keys und Passwörter“).</translation></message>
+<message><source>1. Unter **Hosts** auf **+** und dann **Neuer Host** gehen.
+2. Einen Namen und die Adresse eintragen: IP-Adresse, Hostname oder Tailscale-MagicDNS-Name.
+3. Den User eintragen, z. B. `pi` oder `admin`.
+4. Die Anmeldung wählen: **Passwort**, **Key** oder **Secure-Enclave-Key** (siehe „Keys und Passwörter“).
+5. Sichern und den Host antippen. Er öffnet sich in einem neuen Tab.</source><translation>1. Unter **Hosts** auf **+** und dann **Neuer Host** gehen.
+2. Einen Namen und die Adresse eintragen: IP-Adresse, Hostname oder Tailscale-MagicDNS-Name.
+3. Den User eintragen, z. B. `pi` oder `admin`.
+4. Die Anmeldung wählen: **Passwort**, **Key** oder **TPM-Key** (siehe „Keys und Passwörter“).
+5. Sichern und den Host antippen. Er öffnet sich in einem neuen Tab.</translation></message>
 <message><source>Ganz oben in der Host-Liste steht **Lokales Terminal**: eine Shell auf diesem Mac, im selben Fenster wie deine Server.</source><translation>Ganz oben in der Host-Liste steht **Lokales Terminal**: eine Shell auf diesem Rechner, im selben Fenster wie deine Server.</translation></message>
 <message><source>Theme und Schriftgröße wählst du in den Einstellungen unter **Terminal**. Mit Tastatur ändern ⌘+ und ⌘− die Schriftgröße pro Host, ⌘0 setzt sie zurück.</source><translation>Theme und Schriftgröße wählst du in den Einstellungen unter **Terminal**. Mit Tastatur ändern {FontLarger} und {FontSmaller} die Schriftgröße pro Host, {FontReset} setzt sie zurück.</translation></message>
 <message><source>Unter **Keys** → **Importieren** eine Key-Datei wählen oder den Inhalt einfügen. Quillmoor kann Ed25519- und RSA-Keys im OpenSSH-Format lesen, auch mit Passphrase. RSA-Keys funktionieren nur an älteren Servern, die noch `ssh-rsa` erlauben. Für neue Server ist Ed25519 die bessere Wahl.</source><translation>Unter **Keys** → **Importieren** eine Key-Datei wählen oder den Inhalt einfügen. Quillmoor kann Ed25519- und RSA-Keys im OpenSSH-Format lesen, auch mit Passphrase. Für neue Keys ist Ed25519 die bessere Wahl.</translation></message>
