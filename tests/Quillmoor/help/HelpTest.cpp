@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTranslator>
 
 namespace qm::test {
 namespace {
@@ -49,6 +50,30 @@ TEST(Help, ListsTheTopicsInOrderAndKeepsTheirTextsAsWritten)
     EXPECT_TRUE(local.toPlainText().startsWith("Ganz oben in der Host-Liste steht Lokales Terminal:"));
     const QTextCursor word = local.find("Lokales Terminal");
     EXPECT_EQ(word.charFormat().fontWeight(), QFont::DemiBold);
+}
+
+TEST(Help, SpeaksOfThisSystemInTheLinuxWording)
+{
+    // Whatever names the other platform's parts must be reworded here, the whole text at once.
+    QTranslator wording;
+    ASSERT_TRUE(wording.load(":/linux.qm"));
+    const QStringList foreign{"Secure Enclave", "Secure-Enclave", "iCloud", "Apple", "Mac", "Finder", "Touch ID", "⌘"};
+    const auto check = [&](const QString& text) {
+        if (std::ranges::none_of(foreign, [&](const QString& word) { return text.contains(word); }))
+            return;
+        const QString reworded = wording.translate("Quillmoor", text.toUtf8().constData());
+        EXPECT_FALSE(reworded.isEmpty()) << qPrintable(text);
+        for (const QString& word : foreign)
+            EXPECT_FALSE(reworded.contains(word)) << qPrintable(reworded);
+    };
+    for (const HelpTopic& topic : HelpTopic::all()) {
+        check(topic.title);
+        check(topic.summary);
+        for (const HelpBlock& block : topic.blocks) {
+            check(block.heading.value_or(QString()));
+            check(block.text);
+        }
+    }
 }
 
 TEST(Help, ReadsTheLicenceListWholeOrNotAtAll)

@@ -1,9 +1,11 @@
 #include "Quillmoor/lock/AppLock.h"
 
 #include "Quillmoor/lock/AccountPrompt.h"
+#include "Quillmoor/lock/CoverView.h"
 #include "Quillmoor/lock/LockCovers.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
+#include "Quillmoor/ui/Sheet.h"
 #include "Quillmoor/ui/Shortcuts.h"
 #include "Quillmoor/ui/TextField.h"
 #include "QuillmoorPlatform/Preferences.h"
@@ -102,6 +104,33 @@ TEST_F(LockFixture, CoversTheWindowsSwallowsTheirKeysAndOpensForThePasswordOnly)
     EXPECT_TRUE(covers.coveredWindows().isEmpty());
     EXPECT_TRUE(eventually([&] { return !isCovered(); }));
     EXPECT_EQ(resumed.size(), 0);
+}
+
+TEST_F(LockFixture, CoversWindowsAndSheetsThatOpenWhileLocked)
+{
+    AppLock lock(options(1s));
+    lock.promptUnlock();
+    ASSERT_TRUE(eventually([&] { return prompt(); }));
+    answer("richtig");
+    ASSERT_TRUE(eventually([&] { return !lock.isLocked(); }, 10s));
+    LockCovers covers(lock);
+    covers.start();
+
+    lock.appDidResignActive();
+    ASSERT_TRUE(eventually([&] { return lock.isLocked(); }, 3s));
+    ASSERT_TRUE(eventually([&] { return isCovered(); }));
+    QWidget later;
+    later.resize(300, 200);
+    later.show();
+    auto* sheet = new Sheet(&window, "Später");
+    sheet->open();
+    EXPECT_TRUE(eventually([&] {
+        const QList<QWidget*> windows = covers.coveredWindows();
+        return windows.contains(&later) && windows.contains(sheet) && windows.contains(&window);
+    }));
+    spin(100ms);
+    const QObjectList children = later.children();
+    EXPECT_EQ(std::ranges::count_if(children, [](QObject* child) { return dynamic_cast<CoverView*>(child); }), 1);
 }
 
 TEST_F(LockFixture, ReturnAsksOnceAndCancellingLeavesNoMessage)
