@@ -13,7 +13,8 @@ struct Position {
     LineNumber line = 0;
     int column = 0;
 
-    auto operator<=>(const Position&) const = default; // NOLINT(modernize-use-nullptr): a false alarm on the generated "< 0"
+    // NOLINTNEXTLINE(modernize-use-nullptr): a false alarm on the generated "< 0"
+    auto operator<=>(const Position&) const = default;
 };
 
 /// The cells from `begin` up to, but without, `end`, in reading order.

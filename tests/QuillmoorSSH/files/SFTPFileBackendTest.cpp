@@ -125,7 +125,8 @@ TEST_F(OddServer, MalformedRepliesAreRefused)
                                                          {SFTPPacket::handle, WireWriter().string("1").take()},
                                                          {SFTPPacket::status, ""}};
     for (const auto& [type, fields] : replies) {
-        on(SFTPPacket::read, [&, type = type, fields = fields](Request& request) { server.reply(request, type, fields); });
+        on(SFTPPacket::read,
+           [&, type = type, fields = fields](Request& request) { server.reply(request, type, fields); });
         EXPECT_EQ(errorTextOf([&] { reader->read(0, 4); }), "Lesen: ungültige Antwort des Servers");
     }
     on(SFTPPacket::readdir, [&](Request& request) { server.reply(request, SFTPPacket::name, "\xff\xff\xff\xff"); });
