@@ -32,9 +32,9 @@ Function function()
 
 void derive(Secret& key, const Secret& passphrase, QByteArrayView salt, quint32 rounds)
 {
-    const int status = function()("Bcrypt-PBKDF", rounds, 0, 0, reinterpret_cast<uint8_t*>(key.data()), key.size(),
-                                  passphrase.data(), passphrase.size(), reinterpret_cast<const uint8_t*>(salt.data()),
-                                  salt.size());
+    const int status =
+        function()("Bcrypt-PBKDF", rounds, 0, 0, reinterpret_cast<uint8_t*>(key.data()), key.size(), passphrase.data(),
+                   passphrase.size(), reinterpret_cast<const uint8_t*>(salt.data()), salt.size());
     if (status != BOTAN_FFI_SUCCESS)
         throw Error(Tr::tr("Die Schlüsselableitung mit bcrypt_pbkdf ist fehlgeschlagen (%1).").arg(status));
 }
