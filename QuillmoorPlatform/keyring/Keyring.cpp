@@ -1,10 +1,7 @@
 #include "QuillmoorPlatform/keyring/Keyring.h"
 
 #include "QuillmoorPlatform/base/Tr.h"
-
-// GIO has a struct member of that name.
-#undef signals
-#include <libsecret/secret.h>
+#include "QuillmoorPlatform/keyring/SecretLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,11 +19,26 @@ struct Releaser {
     }
 };
 
-template <typename T, auto release = g_object_unref>
+const SecretLibrary& library()
+{
+    return SecretLibrary::get();
+}
+
+void unrefObject(gpointer object)
+{
+    library().g_object_unref(object);
+}
+
+void unrefValue(SecretValue* value)
+{
+    library().secret_value_unref(value);
+}
+
+template <typename T, auto release = unrefObject>
 using Owned = std::unique_ptr<T, Releaser<release>>;
 
 using Table = Owned<GHashTable, g_hash_table_unref>;
-using Value = Owned<SecretValue, secret_value_unref>;
+using Value = Owned<SecretValue, unrefValue>;
 using Matches = std::vector<Owned<SecretItem>>;
 
 KeyringError unreachable()
@@ -50,10 +62,10 @@ auto call(Function function, Arguments... arguments)
 
     const Owned<GError, g_error_free> error(reported);
     // The service may have been restarted, which ends the session that libsecret keeps.
-    secret_service_disconnect();
-    if (g_error_matches(reported, SECRET_ERROR, SECRET_ERROR_IS_LOCKED))
+    library().secret_service_disconnect();
+    if (g_error_matches(reported, library().secret_error_get_quark(), SECRET_ERROR_IS_LOCKED))
         throw locked();
-    g_dbus_error_strip_remote_error(reported);
+    library().g_dbus_error_strip_remote_error(reported);
     throw KeyringError(QString::fromUtf8(reported->message));
 }
 
@@ -68,15 +80,15 @@ Table toTable(const Keyring::Attributes& attributes)
 Value toValue(const Secret& secret)
 {
     const bool isText = secret.view().isValidUtf8() && std::ranges::count(secret.view(), '\0') == 0;
-    return Value(secret_value_new(secret.terminated().data(), secret.size(),
-                                  isText ? "text/plain" : "application/octet-stream"));
+    return Value(library().secret_value_new(secret.terminated().data(), secret.size(),
+                                            isText ? "text/plain" : "application/octet-stream"));
 }
 
 Keyring::Item toItem(SecretItem* match)
 {
-    const Owned<gchar, g_free> label(secret_item_get_label(match));
+    const Owned<gchar, g_free> label(library().secret_item_get_label(match));
     Keyring::Item item{{}, QString::fromUtf8(label.get())};
-    const Table attributes(secret_item_get_attributes(match));
+    const Table attributes(library().secret_item_get_attributes(match));
     const auto insert = [](gpointer name, gpointer value, gpointer target) {
         static_cast<Keyring::Attributes*>(target)->insert(static_cast<char*>(name), static_cast<char*>(value));
     };
@@ -106,9 +118,9 @@ public:
     Access()
     {
         // Some services hide the items of a locked collection from a search.
-        const Owned<SecretCollection> collection(
-            call(secret_collection_for_alias_sync, service(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE));
-        if (collection && secret_collection_get_locked(collection.get()))
+        const Owned<SecretCollection> collection(call(library().secret_collection_for_alias_sync, service(),
+                                                      SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE));
+        if (collection && library().secret_collection_get_locked(collection.get()))
             unlock(collection.get());
     }
 
@@ -116,7 +128,7 @@ public:
 
     Matches find(const Keyring::Attributes& query) const
     {
-        const auto isLocked = [](const auto& match) { return secret_item_get_locked(match.get()); };
+        const auto isLocked = [](const auto& match) { return library().secret_item_get_locked(match.get()); };
         Matches matches = search(query, SECRET_SEARCH_ALL);
         if (std::ranges::none_of(matches, isLocked))
             return matches;
@@ -132,7 +144,7 @@ public:
 private:
     static Owned<SecretService> connect()
     {
-        Owned<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, nullptr));
+        Owned<SecretService> service(library().secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, nullptr));
         if (!service)
             throw unreachable();
         return service;
@@ -141,14 +153,14 @@ private:
     void unlock(SecretCollection* collection) const
     {
         GList objects{collection, nullptr, nullptr};
-        if (secret_service_unlock_sync(service(), &objects, nullptr, nullptr, nullptr) < 1)
+        if (library().secret_service_unlock_sync(service(), &objects, nullptr, nullptr, nullptr) < 1)
             throw locked();
     }
 
     Matches search(const Keyring::Attributes& query, SecretSearchFlags flags) const
     {
         const Owned<GList, g_list_free> found(
-            call(secret_service_search_sync, service(), nullptr, toTable(query).get(), flags));
+            call(library().secret_service_search_sync, service(), nullptr, toTable(query).get(), flags));
         Matches matches;
         for (const GList* link = found.get(); link; link = link->next)
             matches.emplace_back(static_cast<SecretItem*>(link->data));
@@ -183,12 +195,12 @@ std::optional<Secret> Keyring::read(const Attributes& query)
     if (matches.empty())
         return std::nullopt;
 
-    call(secret_item_load_secret_sync, matches.front().get());
-    const Value value(secret_item_get_secret(matches.front().get()));
+    call(library().secret_item_load_secret_sync, matches.front().get());
+    const Value value(library().secret_item_get_secret(matches.front().get()));
     if (!value)
         throw locked();
     gsize size = 0;
-    const gchar* bytes = secret_value_get(value.get(), &size);
+    const gchar* bytes = library().secret_value_get(value.get(), &size);
     return Secret(QByteArrayView(bytes, qsizetype(size)));
 }
 
@@ -196,7 +208,7 @@ void Keyring::add(const Item& item, const Secret& secret)
 {
     const Access access;
     // A dismissed prompt to create the first collection fails without an error.
-    if (!call(secret_service_store_sync, access.service(), nullptr, toTable(item.attributes).get(),
+    if (!call(library().secret_service_store_sync, access.service(), nullptr, toTable(item.attributes).get(),
               SECRET_COLLECTION_DEFAULT, qUtf8Printable(item.label), toValue(secret).get()))
         throw locked();
 }
@@ -206,8 +218,8 @@ bool Keyring::update(const Attributes& query, const QString& label, const Secret
     const Access access;
     const Matches matches = access.find(query);
     for (const auto& match : matches) {
-        call(secret_item_set_secret_sync, match.get(), toValue(secret).get());
-        call(secret_item_set_label_sync, match.get(), qUtf8Printable(label));
+        call(library().secret_item_set_secret_sync, match.get(), toValue(secret).get());
+        call(library().secret_item_set_label_sync, match.get(), qUtf8Printable(label));
     }
     return !matches.empty();
 }
@@ -216,7 +228,7 @@ void Keyring::remove(const Attributes& query)
 {
     const Access access;
     for (const auto& match : access.find(query)) {
-        if (!call(secret_item_delete_sync, match.get()))
+        if (!call(library().secret_item_delete_sync, match.get()))
             throw KeyringError(Tr::tr("Der Schlüsselbund hat das Löschen abgelehnt."));
     }
 }

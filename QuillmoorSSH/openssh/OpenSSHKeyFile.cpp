@@ -3,12 +3,11 @@
 #include "QuillmoorSSH/keys/Cipher.h"
 #include "QuillmoorSSH/keys/OpenSSL.h"
 #include "QuillmoorSSH/keys/RandomBytes.h"
+#include "QuillmoorSSH/openssh/BcryptPBKDF.h"
 #include "QuillmoorSSH/openssh/KeyContainer.h"
 #include "QuillmoorSSH/openssh/KeyPair.h"
 #include "QuillmoorSSH/openssh/WireReader.h"
 #include "QuillmoorSSH/openssh/WireWriter.h"
-
-#include <botan/pwdhash.h>
 
 namespace qm::OpenSSHKeyFile {
 namespace {
@@ -81,10 +80,7 @@ Secret deriveKeyAndIv(const KeyContainer& container, const Secret& passphrase)
         throw KeyMaterialError(Kind::passphraseRequired);
 
     Secret keyAndIv = Secret::zeros(algorithm.keySize + algorithm.ivSize);
-    Botan::PasswordHashFamily::create_or_throw("Bcrypt-PBKDF")
-        ->from_iterations(options.rounds)
-        ->derive_key(openssl::bytes(keyAndIv.data()), keyAndIv.size(), passphrase.data(), passphrase.size(),
-                     openssl::bytes(options.salt.data()), options.salt.size());
+    BcryptPBKDF::derive(keyAndIv, passphrase, options.salt, options.rounds);
     return keyAndIv;
 }
 
