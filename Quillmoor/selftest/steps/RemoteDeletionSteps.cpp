@@ -53,8 +53,10 @@ QCoro::Task<> runRemoteDeletionSteps(SelfTest& test)
 
     SyncMonitor& monitor = SyncMonitor::shared();
     const int before = monitor.listRevision();
-    test.check("Sync-Knopf in der Seitenleiste", SelfTestFrames::find("sidebar.sync").has_value());
-    if (!co_await test.click("sidebar.sync")) {
+    // The button is really clicked; without it the sync still runs, so that the later checks say something.
+    const bool clicked = co_await test.click("sidebar.sync");
+    test.check("Sync-Knopf in der Seitenleiste", clicked);
+    if (!clicked) {
         auto syncing = monitor.syncNow();
         co_await syncing;
     }
