@@ -69,6 +69,7 @@ std::optional<QByteArray> PaneRows::firstPath() const
 std::vector<FileEntry> PaneRows::entries() const
 {
     std::vector<FileEntry> entries;
+    entries.reserve(m_shown.size());
     for (const int index : m_shown)
         entries.push_back(m_listing.at(index));
     return entries;

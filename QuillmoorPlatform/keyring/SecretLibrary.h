@@ -32,7 +32,7 @@ namespace qm {
 /// The functions of libsecret and of the GIO and GObject libraries below it, which the keyring calls under the same
 /// names. They are loaded on the first use of the keyring, since an idle window needs none of them.
 struct SecretLibrary {
-#define QM_SECRET_POINTER(name) decltype(&::name) name;
+#define QM_SECRET_POINTER(name) decltype(&::name) name; // NOLINT(bugprone-macro-parentheses): a declaration
     QM_SECRET_FUNCTIONS(QM_SECRET_POINTER)
 #undef QM_SECRET_POINTER
 

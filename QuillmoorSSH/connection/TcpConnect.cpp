@@ -44,6 +44,7 @@ public:
     UniqueFd next(const ConnectDeadline& deadline, QDeadlineTimer patience)
     {
         std::vector<pollfd> descriptors;
+        descriptors.reserve(m_sockets.size());
         for (const UniqueFd& socket : m_sockets)
             descriptors.push_back({socket.get(), POLLOUT});
         const int index = deadline.wait(descriptors, patience);

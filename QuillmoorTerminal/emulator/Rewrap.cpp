@@ -64,6 +64,7 @@ std::vector<Line> rewrapped(std::vector<Line> lines, LineNumber first, int colum
     std::vector<Position*> all(marks.begin(), marks.end());
     all.insert(all.end(), lineMarks.begin(), lineMarks.end());
     std::vector<Position> origins;
+    origins.reserve(all.size());
     for (const Position* mark : all)
         origins.push_back(*mark);
 

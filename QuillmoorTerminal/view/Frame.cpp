@@ -134,7 +134,7 @@ private:
         FrameCell& target = row.cells[column];
         target.code = line.cells[column].code;
         target.width = widthAt(column);
-        if (target.code < Cell::firstCluster && !(mayJoin(column) && line.at(column + target.width).code > 0xFFFF))
+        if (target.code < Cell::firstCluster && (!mayJoin(column) || line.at(column + target.width).code <= 0xFFFF))
             return target.width;
 
         QString text;

@@ -7,6 +7,8 @@
 #include "tests/support/LockedKeyring.h"
 #include "tests/support/ScopedVariable.h"
 
+#include <thread>
+
 namespace qm::test {
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace qm::test {
 namespace {
 
