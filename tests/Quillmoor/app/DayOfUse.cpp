@@ -64,7 +64,7 @@ Usage Usage::now()
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         throw Error("/proc/self/status cannot be read");
-    const double kibibytes = QRegularExpression(R"(VmRSS:\s*(\d+))").match(status.readAll()).captured(1).toDouble();
+    const double kibibytes = QRegularExpression(R"(RssAnon:\s*(\d+))").match(status.readAll()).captured(1).toDouble();
     const struct mallinfo2 heap = mallinfo2();
     return {footprint.threads, footprint.descriptors, kibibytes / 1024,
             double(heap.uordblks + heap.hblkhd) / (1 << 20)};

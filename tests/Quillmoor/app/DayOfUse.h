@@ -18,9 +18,10 @@ namespace qm::test {
 struct Usage {
     qsizetype threads = 0;
     qsizetype descriptors = 0;
-    /// After unused heap has gone back to the system. Each thread may get a heap of its own, until there are eight for
-    /// each core, and each keeps a few pages: with many short-lived threads this climbs for a long while with nothing
-    /// held, unless MALLOC_ARENA_MAX is small.
+    /// The anonymous pages only, after unused heap has gone back to the system: pages of libraries and fonts come from
+    /// disk as code runs for the first time, and they are no memory that a tab holds. Each thread may get a heap of its
+    /// own, until there are eight for each core, and each keeps a few pages: with many short-lived threads this climbs
+    /// for a long while with nothing held, unless MALLOC_ARENA_MAX is small.
     double residentMebibytes = 0;
     /// What has been allocated and not yet freed.
     double heapMebibytes = 0;

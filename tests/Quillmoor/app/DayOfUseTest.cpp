@@ -52,7 +52,9 @@ TEST(DayOfUse, ThirtyTabsComeAndGoAndLeaveNothingBehind)
 #ifndef __SANITIZE_ADDRESS__
     // The address sanitizer keeps its own books and holds freed memory back for a while.
     EXPECT_LT(end.heapMebibytes, start.heapMebibytes * 1.05) << end.description().toStdString();
-    EXPECT_LT(end.residentMebibytes, start.residentMebibytes * 1.05) << end.description().toStdString();
+    // The threads' heaps keep a few pages each, so this wanders by a MiB or so. Each of the 90 tabs that were closed
+    // held its screen and more; were they kept, it would show here many times over.
+    EXPECT_LT(end.residentMebibytes - start.residentMebibytes, 4) << end.description().toStdString();
 #endif
     std::cout << "start " << start.description().toStdString() << "\nend   " << end.description().toStdString() << '\n';
 }
