@@ -1,7 +1,7 @@
 #pragma once
 
+#include "QuillmoorPlatform/base/Pending.h"
 #include "QuillmoorSSH/files/FileEntry.h"
-#include "QuillmoorSSH/files/Pending.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "QuillmoorPlatform/base/Pending.h"
 #include "QuillmoorPlatform/base/Promise.h"
-#include "QuillmoorSSH/files/Pending.h"
 
 #include <QByteArray>
 
