@@ -203,7 +203,7 @@ void FramelessWindow::mouseDoubleClickEvent(QMouseEvent* event)
 
 void titleBarDoubleClick(QWidget* window)
 {
-    const auto action = Preferences::standard().text("AppleActionOnDoubleClick");
+    const auto action = Preferences::standard().text(titleBarDoubleClickKey);
     if (!window || action == "None")
         return;
     if (action == "Minimize")

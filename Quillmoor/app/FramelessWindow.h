@@ -45,6 +45,9 @@ private:
     bool m_isOpaque = true;
 };
 
+/// The preference that says what a double click on the title bar does: "Minimize", "None", or else zoom.
+inline constexpr auto titleBarDoubleClickKey = "AppleActionOnDoubleClick";
+
 /// Maximises or restores the window, unless the user's preferences ask to minimise it or to do nothing.
 void titleBarDoubleClick(QWidget* window);
 

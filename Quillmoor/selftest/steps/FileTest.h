@@ -33,7 +33,6 @@ public:
     /// "qm-sftp-test-" and the process id.
     const QString& remoteName() const { return m_remoteName; }
     /// Empty until the right pane has connected.
-    const QByteArray& remoteHome() const { return m_remoteHome; }
     QByteArray remoteFolder() const;
     QByteArray remotePath(const QString& name) const;
     const std::shared_ptr<FileBackend>& remote() const { return m_remote; }

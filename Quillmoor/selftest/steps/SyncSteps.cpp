@@ -4,6 +4,7 @@
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
+#include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "QuillmoorPlatform/base/Uuid.h"
@@ -13,23 +14,42 @@ namespace qm::selftest {
 
 namespace {
 
+/// The place follows from the build; only the test key's item shows that the run's secrets are really kept there.
 void checkKeyringPlace(SelfTest& test)
 {
     const QString name = "Sync: Data-Protection-Schlüsselbund mit Access Group";
+    const bool isKeyThere = test.testKeyID && KeyStore::exists(KeyStore::keyService, uuidString(*test.testKeyID));
     if (!KeyStore::useDataProtection())
         test.check(name, false, "Login-Schlüsselbund (ohne iCloud)");
     else if (!KeyStore::accessGroup())
         test.check(name, false, "Data-Protection (Standardgruppe)");
     else
-        test.check(name, KeyStore::accessGroup() == "9ZK4QW7LXB.quillmoorapp", "Data-Protection mit Access Group");
+        test.check(name, KeyStore::accessGroup() == "9ZK4QW7LXB.quillmoorapp" && isKeyThere,
+                   "Data-Protection mit Access Group, Key dort " + flagText(isKeyThere));
+}
+
+QString cloudModeText(const AppStore::CloudMode& mode)
+{
+    switch (mode.kind) {
+    case AppStore::CloudMode::Kind::unavailable: return "unavailable";
+    case AppStore::CloudMode::Kind::off: return "off";
+    case AppStore::CloudMode::Kind::active: return "active";
+    case AppStore::CloudMode::Kind::failed: return "failed(" + mode.failure + ')';
+    }
+    return {};
 }
 
 void checkIsolation(SelfTest& test)
 {
+    const bool wouldSync = AppStore::cloudEnabled() && !AppStore::isolatedRun() &&
+                           AppStore::defaultsBool(settings::syncSettings.key) &&
+                           AppStore::defaultsBool(settings::syncData.key);
+    const AppStore::CloudMode& mode = AppStore::cloudMode();
     const bool isKeyShared =
         test.testKeyID && KeyStore::exists(KeyStore::keyService, uuidString(*test.testKeyID), true);
-    test.check("Sync: Testlauf schreibt nicht in iCloud", AppStore::isolatedRun() && !isKeyShared,
-               "isoliert " + flagText(AppStore::isolatedRun()) + ", Key synchronisiert " + flagText(isKeyShared));
+    test.check("Sync: Testlauf schreibt nicht in iCloud",
+               !wouldSync && mode.kind == AppStore::CloudMode::Kind::unavailable && !isKeyShared,
+               cloudModeText(mode) + ", Key synchronisiert " + flagText(isKeyShared));
 }
 
 QList<KnownHostRecord> keyHostRecords(const SelfTest& test)

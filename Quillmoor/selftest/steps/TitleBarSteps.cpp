@@ -1,3 +1,4 @@
+#include "Quillmoor/app/FramelessWindow.h"
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/selftest/Details.h"
@@ -5,6 +6,7 @@
 #include "Quillmoor/selftest/Pictures.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
+#include "QuillmoorPlatform/Preferences.h"
 
 #include <QWindow>
 
@@ -72,16 +74,20 @@ QCoro::Task<> checkClickIntoStrip(SelfTest& test, QString name)
     co_await test.click("tab.hosts");
 }
 
+/// Only a user who has left the double click at zooming expects the window to grow.
 QCoro::Task<> checkDoubleClick(SelfTest& test)
 {
+    const QString setting = Preferences::standard().text(titleBarDoubleClickKey).value_or("Maximize");
+    const bool zooms = setting == "Maximize";
     const QSize size = test.mainWindow().size();
     co_await Input::click(&test.mainWindow(), emptyPartOfStrip(test.mainWindow()), Qt::LeftButton, 2);
     co_await test.expect(
         "Titelleiste: Doppelklick zoomt",
-        [&] { return test.mainWindow().isMaximized() && test.mainWindow().width() > size.width(); },
-        [&] { return frameText(test.mainWindow().geometry()); });
+        [&] { return !zooms || (test.mainWindow().isMaximized() && test.mainWindow().width() > size.width()); },
+        [&] { return "Einstellung " + setting; });
     test.mainWindow().showNormal();
     co_await reachSize(test, size);
+    co_await test.activate(&test.mainWindow());
 }
 
 QCoro::Task<> checkWithoutFocus(SelfTest& test)
