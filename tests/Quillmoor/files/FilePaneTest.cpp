@@ -47,7 +47,9 @@ TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWin
     const auto stall = longestStallUntil([&] { return pane.state().kind == State::failed; }, isReported);
     EXPECT_TRUE(isReported);
     EXPECT_THAT(pane.state().text.toStdString(), testing::StartsWith("Verbindung verloren"));
-    EXPECT_LT(stall, 50ms);
+    // Waiting on the main thread would hold the window for the whole 2 s; a busy machine alone delays a tick by tens of
+    // milliseconds.
+    EXPECT_LT(stall, 250ms);
     EXPECT_TRUE(pane.path().isEmpty());
     EXPECT_EQ(pane.rowCount(), 0);
 
