@@ -21,6 +21,14 @@ namespace {
 
 constexpr qint64 keyFileLimit = 1 << 20;
 
+/// The file's name without its last extension. A leading dot starts a hidden name, not an extension.
+QString keyName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
 } // namespace
 
 KeysImportSheet::KeysImportSheet(ModelContext& context, QWidget* owner)
@@ -71,7 +79,7 @@ void KeysImportSheet::readFile(const QString& path)
         if (!contents.view().isValidUtf8())
             throw Error(Tr::tr("Die Datei ist nicht UTF-8-kodiert."));
         m_text->setPlainText(contents.text());
-        m_name->setText(QFileInfo(path).completeBaseName());
+        m_name->setText(keyName(path));
         (m_passphrase->isHidden() ? m_name : m_passphrase)->setFocus();
     } catch (const Error& error) {
         m_inspectError->setTextOrHide(error.description());

@@ -35,7 +35,7 @@ KnownHostsView::KnownHostsView(ModelContext& context, QWidget* parent)
       m_conflictText(new SymbolLabel("exclamationmark.octagon.fill", {}, uiFont(FontSize::callout), Palette::red)),
       m_conflictBanner(tinted(padded(10, vbox(0, {m_conflictText})), withOpacity(Palette::red, 0.12), 10)),
       m_cards(new KnownHostCards),
-      m_scroller(new ScrollArea(padded(16, vbox(8, {m_conflictBanner, m_cards, Stretch()})))),
+      m_scroller(new ScrollArea(padded(12, vbox(8, {m_conflictBanner, m_cards, Stretch()})))),
       m_empty(new EmptyState("checkmark.shield", {}))
 {
     identify(m_conflictBanner, "knownhosts.conflict");

@@ -113,6 +113,21 @@ TEST_F(KeyScreensTest, TheImportSheetSaysWhyAFileIsOfNoUse)
     }
 }
 
+TEST_F(KeyScreensTest, TheImportSheetNamesTheKeyAfterItsFile)
+{
+    KeysImportSheet* sheet = openImportSheet();
+    find<TextField>("Importierter Key")->setText("getippt");
+    for (const auto& [file, name] : {std::pair{"id_ed25519", "id_ed25519"},
+                                     {"id_ed25519.pub", "id_ed25519"},
+                                     {"backup.2024.key", "backup.2024"},
+                                     {".work", ".work"}}) {
+        writeFile(folder.filePath(file), "text");
+        sheet->readFile(folder.filePath(file));
+        const QList<TextField*> fields = sheet->findChildren<TextField*>();
+        EXPECT_TRUE(std::ranges::any_of(fields, [&](const TextField* field) { return field->text() == name; })) << file;
+    }
+}
+
 TEST_F(KeyScreensTest, TheImportSheetStoresOnlyAKeyThatOpensAndOnlyOnce)
 {
     const QString file = folder.filePath("work.key");
