@@ -58,8 +58,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        // The grid lies on a card already, so the mark is the card colour one step up.
         if (isChecked() || underMouse())
-            fillRounded(painter, rect(), 10, withOpacity(Palette::card, isChecked() ? 1 : 0.5));
+            fillRounded(painter, rect(), 10, withOpacity(Palette::cardHover, isChecked() ? 1 : 0.5));
         paintFocusRing(painter, *this, rect(), 10);
 
         const QRect area = rect().adjusted(titleStart, 0, -padding, 0);

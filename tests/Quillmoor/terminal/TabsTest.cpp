@@ -1,3 +1,6 @@
+#include "Quillmoor/files/FileBrowserSession.h"
+#include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/terminal/KeyMonitor.h"
 #include "Quillmoor/terminal/TabStrip.h"
 #include "Quillmoor/terminal/TerminalCommands.h"
@@ -122,6 +125,34 @@ TEST_F(Tabs, KeysReachTheTabThroughTheMonitorAndTheMenusExactlyOnce)
     press(Qt::Key_PageDown, Qt::ControlModifier);
     press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(sessions.order().size(), 2);
+}
+
+TEST_F(Tabs, TheSessionMenuOffersWhatTheSelectedTabCanDo)
+{
+    QWidget window;
+    Menu menu(&window);
+    TerminalCommands::addSessionItems(menu, sessions);
+    const auto enabled = [&] {
+        QStringList titles;
+        for (const QAction* item : menu.actions()) {
+            if (item->isEnabled() && !item->isSeparator())
+                titles << item->text().section('\t', 0, 0);
+        }
+        return titles.mid(0, titles.indexOf("Nächster Tab"));
+    };
+    const QStringList sync = AppStore::cloudEnabled() ? QStringList{"Jetzt synchronisieren"} : QStringList{};
+
+    const QUuid terminal = open(1).first();
+    const QUuid files = sessions.openBrowser().id();
+    sessions.setSelection(std::nullopt);
+    EXPECT_EQ(enabled(), sync);
+    sessions.setSelection(files);
+    EXPECT_EQ(enabled(), QStringList({"Tab schließen", "Tab duplizieren"}) + sync);
+    sessions.setSelection(terminal);
+    EXPECT_EQ(enabled(), QStringList({"Tab schließen", "Neu verbinden", "Trennen", "Tab duplizieren"}) + sync);
+
+    settings::syncSettings.set(false);
+    EXPECT_FALSE(enabled().contains("Jetzt synchronisieren"));
 }
 
 TEST_F(Tabs, ATerminalCopiesPastesAndFindsWithItsShiftedKeys)

@@ -2,12 +2,38 @@
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 #include "tests/support/ScopedVariable.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QUrl>
 
 namespace qm::test {
 namespace {
 
 using TerminalSessionTest = SessionFixture;
+
+/// Stands in for the browser and every other handler of links.
+class LinkOpener : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LinkOpener(const QStringList& schemes) : m_schemes(schemes)
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~LinkOpener() override
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    Q_INVOKABLE void open(const QUrl& url) { opened << url.toString(); }
+
+    QStringList opened;
+
+private:
+    QStringList m_schemes;
+};
 
 TEST_F(TerminalSessionTest, RunsTheLocalShellThroughTheHighlighter)
 {
@@ -100,6 +126,16 @@ TEST_F(TerminalSessionTest, AnEndedTabClosesItselfUnlessItWasStartedAgain)
     EXPECT_EQ(restarted.state().kind, Kind::connected);
 }
 
+TEST_F(TerminalSessionTest, OpensOnlyWebLinksThatAProgramOffers)
+{
+    const LinkOpener opener({"http", "https", "file", "ssh", "mailto"});
+    const TerminalSession session(context);
+    for (const QString link : {"https://example.org/a", "HTTP://example.org/b", "file:///etc/passwd",
+                               "ssh://root@example.org", "mailto:a@example.org", "example.org/c", "http://[::1"})
+        emit session.terminal().linkActivated(link);
+    EXPECT_EQ(opener.opened, (QStringList{"https://example.org/a", "http://example.org/b"}));
+}
+
 TEST_F(TerminalSessionTest, OwnFontSizesAndThemesHoldOverTheSettings)
 {
     Host host("", "nas", 22, "");
@@ -131,3 +167,5 @@ TEST_F(TerminalSessionTest, OwnFontSizesAndThemesHoldOverTheSettings)
 
 } // namespace
 } // namespace qm::test
+
+#include "TerminalSessionTest.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Quillmoor/terminal/OverlayCard.h"
+
+namespace qm {
+
+/// Explains why a host is not connected to. The detail is the description of a HostKeyMismatch.
+class BlockedPanel : public OverlayCard {
+    Q_OBJECT
+
+public:
+    explicit BlockedPanel(const QString& detail);
+};
+
+} // namespace qm
