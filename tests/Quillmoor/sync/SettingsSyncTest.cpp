@@ -137,6 +137,8 @@ TEST_F(SettingsSyncTest, TheAppLocksSwitchStaysWithItsDevice)
     b.sync.syncNow();
     EXPECT_EQ(a.preferences.flag("security.appLock"), false);
     EXPECT_EQ(b.preferences.flag("security.appLock"), true);
+    EXPECT_FALSE(CloudSettingsStore(shared.dataFolder("a"), SettingsSync::syncedKeys()).value("security.appLock"))
+        << "nor is it kept in the store's own cache";
 }
 
 TEST_F(SettingsSyncTest, ADamagedOrMissingFileChangesNothing)
