@@ -1,7 +1,6 @@
 #include "Quillmoor/app/QuillmoorApp.h"
 
 #include "Quillmoor/app/HostsHomeView.h"
-#include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/help/AboutView.h"
 #include "Quillmoor/help/HelpView.h"
@@ -12,6 +11,7 @@
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
+#include "Quillmoor/ui/PageWindow.h"
 #include "Quillmoor/ui/Sheet.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Tr.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Quillmoor/app/FramelessWindow.h"
 #include "Quillmoor/terminal/KeyMonitor.h"
 #include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/ui/FramelessWindow.h"
 
 class QStackedLayout;
 

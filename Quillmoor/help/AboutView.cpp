@@ -1,6 +1,5 @@
 #include "Quillmoor/help/AboutView.h"
 
-#include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/help/HelpView.h"
 #include "Quillmoor/help/LicensesView.h"
 #include "Quillmoor/ui/Card.h"
@@ -9,6 +8,7 @@
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/NavigationRow.h"
+#include "Quillmoor/ui/PageWindow.h"
 #include "Quillmoor/ui/Painting.h"
 #include "Quillmoor/ui/Pasteboard.h"
 #include "Quillmoor/ui/SelectableText.h"

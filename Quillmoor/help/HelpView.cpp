@@ -1,11 +1,11 @@
 #include "Quillmoor/help/HelpView.h"
 
-#include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/help/HelpTopic.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/NavigationRow.h"
+#include "Quillmoor/ui/PageWindow.h"
 #include "Quillmoor/ui/Painting.h"
 #include "Quillmoor/ui/SelectableText.h"
 #include "Quillmoor/ui/Symbols.h"

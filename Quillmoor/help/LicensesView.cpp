@@ -1,12 +1,12 @@
 #include "Quillmoor/help/LicensesView.h"
 
-#include "Quillmoor/app/PageWindow.h"
 #include "Quillmoor/help/LicenseEntry.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/NavigationRow.h"
+#include "Quillmoor/ui/PageWindow.h"
 #include "Quillmoor/ui/Painting.h"
 #include "Quillmoor/ui/SelectableText.h"
 #include "QuillmoorPlatform/base/Tr.h"

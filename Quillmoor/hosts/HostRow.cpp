@@ -17,7 +17,6 @@ namespace qm::HostRow {
 namespace {
 
 constexpr int inset = 10;
-constexpr int spacing = 10;
 constexpr int radius = 10;
 constexpr int badgeSide = 36;
 constexpr int buttonSide = 24;
@@ -77,18 +76,19 @@ void paintCard(QPainter& painter, const QRect& card, State state)
         strokeRounded(painter, card, radius, Palette::border);
 }
 
-void paintTexts(QPainter& painter, const QRect& card, int right, const QString& title, const QString& subtitle)
+void paintTexts(QPainter& painter, const QRect& card, int right, const QString& title, const QString& subtitle,
+                const QColor& subtitleColor, int afterBadge)
 {
     constexpr int gap = 2;
     const QFont titleFont = uiFont(FontSize::body, QFont::DemiBold);
     const QFont subtitleFont = uiFont(FontSize::caption);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subtitleHeight = QFontMetrics(subtitleFont).height();
-    const int left = card.left() + inset + badgeSide + spacing;
+    const int left = card.left() + inset + badgeSide + afterBadge;
 
     const QRect block = centred(card, left, {right - left, titleHeight + gap + subtitleHeight});
     paintLine(painter, block.adjusted(0, 0, 0, -subtitleHeight - gap), title, titleFont, Palette::text);
-    paintLine(painter, block.adjusted(0, titleHeight + gap, 0, 0), subtitle, subtitleFont, Palette::secondary);
+    paintLine(painter, block.adjusted(0, titleHeight + gap, 0, 0), subtitle, subtitleFont, subtitleColor);
 }
 
 void paint(QPainter& painter, const QRect& card, const Host& host, const ModelContext& context, State state)

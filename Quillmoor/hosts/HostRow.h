@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quillmoor/ui/Palette.h"
+
 #include <QRect>
 
 class QPainter;
@@ -13,6 +15,8 @@ struct Host;
 namespace HostRow {
 
 inline constexpr int height = 50;
+/// Between the parts of a row.
+inline constexpr int spacing = 10;
 
 struct State {
     bool isSelected = false;
@@ -24,9 +28,11 @@ void paint(QPainter& painter, const QRect& card, const Host& host, const ModelCo
 QRect badgeRect(const QRect& card);
 QRect editButtonRect(const QRect& card);
 
-/// The parts that the row of the local terminal shares. The texts end before `right`.
+/// The parts that the row of the local terminal shares. The texts begin `afterBadge` past the badge and end before
+/// `right`.
 void paintCard(QPainter& painter, const QRect& card, State state);
-void paintTexts(QPainter& painter, const QRect& card, int right, const QString& title, const QString& subtitle);
+void paintTexts(QPainter& painter, const QRect& card, int right, const QString& title, const QString& subtitle,
+                const QColor& subtitleColor = Palette::secondary, int afterBadge = spacing);
 
 } // namespace HostRow
 

@@ -1,7 +1,6 @@
 #include "Quillmoor/hosts/LocalTerminalRow.h"
 
 #include "Quillmoor/hosts/HostRow.h"
-#include "Quillmoor/hosts/OSIconView.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Painting.h"
@@ -10,10 +9,18 @@
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace qm {
+
+namespace {
+
+constexpr QColor tileColor{0x3C, 0x42, 0x50};
+constexpr int afterTile = 12;
+
+} // namespace
 
 LocalTerminalRow::LocalTerminalRow(std::function<void()> onOpen) : m_onOpen(std::move(onOpen))
 {
@@ -32,9 +39,10 @@ void LocalTerminalRow::paintEvent(QPaintEvent*)
     const QRect tile = HostRow::badgeRect(rect());
     const QRect trailing = HostRow::editButtonRect(rect());
     HostRow::paintCard(painter, rect(), {.isHovered = underMouse()});
-    fillRounded(painter, tile, 8, OSIconView::style(DetectedOS::linux).color);
+    fillRounded(painter, tile, 8, tileColor);
     paintSymbol(painter, tile, "apple.terminal.fill", 16, Palette::white);
-    HostRow::paintTexts(painter, rect(), trailing.left(), accessibleName(), Tr::tr("Shell auf diesem Mac"));
+    HostRow::paintTexts(painter, rect(), trailing.left(), accessibleName(), Tr::tr("Shell auf diesem Mac"),
+                        Palette::muted, afterTile);
     paintSymbol(painter, trailing, "plus.rectangle.on.rectangle", 14, Palette::muted);
     paintFocusRing(painter, *this, rect(), 10);
 }
@@ -42,11 +50,25 @@ void LocalTerminalRow::paintEvent(QPaintEvent*)
 void LocalTerminalRow::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+    countClick(*event);
 }
 
 void LocalTerminalRow::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    event->accept();
+    countClick(*event);
+}
+
+void LocalTerminalRow::countClick(const QMouseEvent& event)
+{
+    if (event.button() != Qt::LeftButton)
+        return;
+    // The second click of a series arrives as a double click, a third one as a press again.
+    const bool continues =
+        m_clicks > 0 && event.timestamp() - m_lastClickAt <= quint64(QApplication::doubleClickInterval());
+    m_clicks = continues ? m_clicks + 1 : 1;
+    m_lastClickAt = event.timestamp();
+    if (m_clicks >= 2)
         m_onOpen();
 }
 

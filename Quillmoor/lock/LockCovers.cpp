@@ -1,9 +1,9 @@
 #include "Quillmoor/lock/LockCovers.h"
 
-#include "Quillmoor/app/FramelessWindow.h"
 #include "Quillmoor/lock/AccountPrompt.h"
 #include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/lock/CoverView.h"
+#include "Quillmoor/ui/FramelessWindow.h"
 #include "Quillmoor/ui/Shortcuts.h"
 
 #include <QApplication>

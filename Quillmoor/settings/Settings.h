@@ -35,7 +35,7 @@ inline constexpr FlagSetting syncData{{"sync.data"}, true};
 /// The seconds of a Date; absent before the first sync.
 inline constexpr Setting syncLastSuccess{"sync.lastSuccess"};
 
-/// The keys that travel to other devices, by sync and in exports.
+/// The keys that travel to other devices in exports, and all but the app lock's switch by sync.
 inline constexpr std::array syncedKeys{
     terminalTheme.key,   terminalFontSize.key, keyboardBarKeys.key,  highlightEnabled.key, highlightIP.key,
     highlightStatus.key, highlightPaths.key,   highlightNumbers.key, autoReconnect.key,    autoCloseEnded.key,

@@ -31,11 +31,6 @@ SettingsView::SettingsView(ModelContext& context)
     });
 }
 
-int SettingsView::currentTab() const
-{
-    return m_tabs->currentIndex();
-}
-
 void SettingsView::showTab(int index)
 {
     if (index < 0 || index >= m_pages->count())

@@ -17,7 +17,6 @@ class SettingsView : public QWidget {
 public:
     explicit SettingsView(ModelContext& context);
 
-    int currentTab() const;
     void showTab(int index);
 
 signals:

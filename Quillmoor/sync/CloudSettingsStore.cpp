@@ -32,7 +32,7 @@ CloudSettingsStore::CloudSettingsStore(const QString& dataFolder, QStringList ke
         if (!QFile::exists(m_cachePath))
             return;
         for (const auto& [key, entry] : entriesOf(readRegularFile(m_cachePath, 1 << 20)).asKeyValueRange()) {
-            if (Preferences::fromJson(json::member(entry, "value")))
+            if (m_keys.contains(key) && Preferences::fromJson(json::member(entry, "value")))
                 m_entries.insert(key, {entry["value"], ChangeStamp::read(entry)});
         }
     } catch (const Error&) {

@@ -19,7 +19,7 @@ class CloudSettingsStore : public QObject {
     Q_OBJECT
 
 public:
-    /// Only these keys are taken from other devices.
+    /// Only these keys are kept, from the cache and from the other devices.
     CloudSettingsStore(const QString& dataFolder, QStringList keys, QObject* parent = nullptr);
 
     std::optional<Preferences::Value> value(const QString& key) const;

@@ -29,8 +29,12 @@ std::optional<double> numberOf(const Preferences::Value& value)
 QStringList SettingsSync::syncedKeys()
 {
     QStringList keys;
-    for (const char* key : settings::syncedKeys)
-        keys.append(key);
+    for (const char* key : settings::syncedKeys) {
+        // Switching the lock off takes the password of this device's account, and some accounts have none: a value
+        // from elsewhere could switch it off here without the password, or shut out an account that cannot open it.
+        if (QByteArrayView(key) != settings::appLock.key)
+            keys.append(key);
+    }
     return keys;
 }
 

@@ -28,7 +28,8 @@ public:
     /// A full exchange, as at an activation of the application.
     void syncNow();
 
-    /// The keys that are mirrored.
+    /// The keys that are mirrored: those that exports carry too, except the app lock's switch, which stays with the
+    /// device.
     static QStringList syncedKeys();
 
     std::optional<Date> lastExchange() const { return m_lastExchange; }

@@ -2,6 +2,7 @@
 #include "Quillmoor/app/StoreFolder.h"
 #include "tests/support/Support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +39,22 @@ TEST(StoreFolder, OfASelfTestIsFreshPrivateAndNoLink)
     EXPECT_FALSE(made.isSymLink());
     EXPECT_EQ(made.permissions() & 0x77, 0);
     EXPECT_TRUE(QFile::exists(target.filePath("precious")));
+}
+
+TEST(Start, TheDryRunOpensTheUsersStoreFirstAndTheSchemaModeComesBeforeIt)
+{
+    const QTemporaryDir home;
+    QProcessEnvironment environment;
+    environment.insert("HOME", home.path());
+    const auto run = [&](const QStringList& arguments) {
+        return runTool(QCoreApplication::applicationDirPath() + "/quillmoor", arguments, {}, environment).status;
+    };
+
+    EXPECT_EQ(run({"--init-cloudkit-schema", "--import-dry-run"}), 0);
+    EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    EXPECT_EQ(run({"--import-dry-run"}), 0);
+    EXPECT_TRUE(QFile::exists(home.filePath(".local/share/quillmoorapp/Quillmoor.store")));
 }
 
 } // namespace qm::test

@@ -116,6 +116,31 @@ TEST_F(SettingsSyncTest, MirroringBeginsWithTheCloudsValues)
     EXPECT_EQ(a.theme(), QString("Kanagawa Wave"));
 }
 
+TEST_F(SettingsSyncTest, TheAppLocksSwitchStaysWithItsDevice)
+{
+    // A has switched the lock off, B has never touched it and is locked by default.
+    Device& a = device("a");
+    Device& b = device("b");
+    a.preferences.set("security.appLock", false);
+    a.preferences.set("terminal.theme", QString("Night Owl"));
+    a.sync.start();
+    b.sync.start();
+    b.sync.syncNow();
+    EXPECT_EQ(b.theme(), QString("Night Owl"));
+    EXPECT_FALSE(b.preferences.value("security.appLock"));
+
+    // A file that still carries the switch changes nothing either.
+    a.cloud.setValue("security.appLock", false);
+    b.preferences.set("security.appLock", true);
+    waitForUpload();
+    a.sync.syncNow();
+    b.sync.syncNow();
+    EXPECT_EQ(a.preferences.flag("security.appLock"), false);
+    EXPECT_EQ(b.preferences.flag("security.appLock"), true);
+    EXPECT_FALSE(CloudSettingsStore(shared.dataFolder("a"), SettingsSync::syncedKeys()).value("security.appLock"))
+        << "nor is it kept in the store's own cache";
+}
+
 TEST_F(SettingsSyncTest, ADamagedOrMissingFileChangesNothing)
 {
     Device& a = device("a");

@@ -1,4 +1,4 @@
-#include "Quillmoor/app/FramelessWindow.h"
+#include "Quillmoor/ui/FramelessWindow.h"
 
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Layout.h"

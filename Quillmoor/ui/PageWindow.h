@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quillmoor/app/FramelessWindow.h"
+#include "Quillmoor/ui/FramelessWindow.h"
 
 class QStackedLayout;
 

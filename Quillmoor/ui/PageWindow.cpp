@@ -1,4 +1,4 @@
-#include "Quillmoor/app/PageWindow.h"
+#include "Quillmoor/ui/PageWindow.h"
 
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Card.h"
