@@ -1,4 +1,3 @@
-#include "Quillmoor/app/FramelessWindow.h"
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/selftest/Details.h"
@@ -6,6 +5,7 @@
 #include "Quillmoor/selftest/Pictures.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
+#include "Quillmoor/ui/FramelessWindow.h"
 #include "QuillmoorPlatform/Preferences.h"
 
 #include <QWindow>
