@@ -45,11 +45,11 @@ void ImportPreviewRow::setContent(QLayout* content)
     setLayout(padded(10, hbox(10, {aligned(m_choice, Qt::AlignTop), stretched(content)})));
 }
 
-QLayout* ImportPreviewRow::nameLine(const QString& name) const
+QLayout* ImportPreviewRow::nameLine(const QString& name, QFont::Weight weight) const
 {
     m_choice->setAccessibleName(name);
     QWidget* badge = m_isStored ? new Badge(Tr::tr("schon vorhanden")) : nullptr;
-    return hbox(8, {new Label(name, uiFont(FontSize::body, QFont::DemiBold)), badge, Stretch()});
+    return hbox(8, {new Label(name, uiFont(FontSize::body, weight)), badge, Stretch()});
 }
 
 ImportPreviewKeyRow::ImportPreviewKeyRow(const SSHImportService::KeyCandidate& key,
@@ -58,7 +58,7 @@ ImportPreviewKeyRow::ImportPreviewKeyRow(const SSHImportService::KeyCandidate& k
 {
     auto* summary = new Label(displayName(key.info.kind) + " · " + key.info.fingerprint, monoFont(FontSize::caption),
                               Palette::secondary);
-    QBoxLayout* lines = vbox(6, {vbox(2, {nameLine(key.fileName), summary})});
+    QBoxLayout* lines = vbox(6, {vbox(2, {nameLine(key.fileName, QFont::Medium), summary})});
     setContent(lines);
 
     if (key.info.encrypted && !key.alreadyImported) {
@@ -76,7 +76,7 @@ ImportPreviewKeyRow::ImportPreviewKeyRow(const SSHImportService::KeyCandidate& k
 ImportPreviewHostRow::ImportPreviewHostRow(const SSHImportService::HostCandidate& host)
     : ImportPreviewRow(host.selected, host.alreadyExists)
 {
-    QBoxLayout* lines = vbox(2, {nameLine(host.imported.alias), note(addressLine(host))});
+    QBoxLayout* lines = vbox(2, {nameLine(host.imported.alias, QFont::DemiBold), note(addressLine(host))});
     if (!host.imported.identityFiles.isEmpty())
         append(lines, caption(host.imported.identityFiles.join(", ")));
     for (const QString& warning : host.imported.warnings)

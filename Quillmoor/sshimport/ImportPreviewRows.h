@@ -3,6 +3,8 @@
 #include "Quillmoor/sshimport/SSHImportService.h"
 #include "Quillmoor/ui/Card.h"
 
+#include <QFont>
+
 namespace qm {
 
 class Switch;
@@ -18,7 +20,7 @@ protected:
     /// The switch, and the content beside it.
     void setContent(QLayout* content);
     /// The name, with a badge when the store has the thing already.
-    QLayout* nameLine(const QString& name) const;
+    QLayout* nameLine(const QString& name, QFont::Weight weight) const;
 
 private:
     Switch* m_choice;

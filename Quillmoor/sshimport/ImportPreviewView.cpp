@@ -30,8 +30,8 @@ Button* compactButton(const QString& title)
     return button;
 }
 
-/// Collapsed until its title is clicked.
-QLayout* skippedFiles(const QList<SSHFolder::SkippedFile>& files)
+/// Collapsed until its title is clicked; the card that an import draws anew keeps it as the user left it.
+QLayout* skippedFiles(const QList<SSHFolder::SkippedFile>& files, bool& isOpen)
 {
     QBoxLayout* lines = padded(8, 0, vbox(6));
     for (const SSHFolder::SkippedFile& file : files) {
@@ -42,14 +42,15 @@ QLayout* skippedFiles(const QList<SSHFolder::SkippedFile>& files)
         append(lines, hbox(8, {name, stretched(reason)}));
     }
     QWidget* list = boxed(lines);
-    list->hide();
-
     auto* title = new Button(Tr::tr("Übersprungen (%1)").arg(files.size()), {}, Button::Role::Plain);
     title->setCompact();
-    title->setSymbol("chevron.right");
-    QObject::connect(title, &Button::clicked, list, [=] {
-        list->setVisible(list->isHidden());
-        title->setSymbol(list->isHidden() ? "chevron.right" : "chevron.down");
+    title->setSymbol(isOpen ? "chevron.down" : "chevron.right");
+    if (!isOpen)
+        list->hide();
+    QObject::connect(title, &Button::clicked, list, [=, &isOpen] {
+        isOpen = !isOpen;
+        list->setVisible(isOpen);
+        title->setSymbol(isOpen ? "chevron.down" : "chevron.right");
     });
     return vbox(4, {aligned(title, Qt::AlignLeft), list});
 }
@@ -138,7 +139,7 @@ QWidget* ImportPreviewView::keysCard()
         append(rows, row);
     }
     if (!m_service.skipped().isEmpty())
-        append(rows, skippedFiles(m_service.skipped()));
+        append(rows, skippedFiles(m_service.skipped(), m_showsSkipped));
     return section(rows);
 }
 

@@ -29,6 +29,7 @@ private:
     Label* m_selection;
     Button* m_import = nullptr;
     bool m_busy = false;
+    bool m_showsSkipped = false;
 };
 
 } // namespace qm

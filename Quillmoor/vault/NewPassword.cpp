@@ -1,8 +1,7 @@
 #include "Quillmoor/vault/NewPassword.h"
 
+#include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
-
-#include <QTextBoundaryFinder>
 
 namespace qm {
 namespace {
@@ -11,11 +10,7 @@ constexpr int minimumLength = 8;
 
 bool isLongEnough(const QString& text)
 {
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (characters.toNextBoundary() > 0)
-        ++count;
-    return count >= minimumLength;
+    return characters(text).size() >= minimumLength;
 }
 
 } // namespace

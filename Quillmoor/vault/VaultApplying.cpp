@@ -47,18 +47,17 @@ void discardKeys(const QSet<QUuid>& ids)
         keyring.failureOf([&] { KeyStore::remove(KeyStore::keyService, uuidString(id)); });
 }
 
-Stored storePasswords(const QMap<QUuid, Secret>& passwords, const QList<Host>& hosts)
+/// A password whose host has gone meanwhile is kept too, for the host may come back by sync.
+Stored storePasswords(const QMap<QUuid, Secret>& passwords, const QHash<QUuid, QString>& hostNames)
 {
     KeyringBatch keyring;
     Stored stored;
-    for (const Host& host : hosts) {
-        if (!passwords.contains(host.id))
-            continue;
-        const QString& name = host.displayName();
-        if (const auto failure = keyring.failureOf([&] { KeyStore::savePassword(passwords[host.id], host.id, name); }))
-            stored.failures.append(Tr::tr("Passwort %1: %2").arg(name, *failure));
+    for (const auto& [id, password] : passwords.asKeyValueRange()) {
+        const QString label = hostNames.value(id, Tr::tr("Host"));
+        if (const auto failure = keyring.failureOf([&] { KeyStore::savePassword(password, id, label); }))
+            stored.failures.append(Tr::tr("Passwort %1: %2").arg(hostNames.value(id, uuidString(id)), *failure));
         else
-            stored.ids.insert(host.id);
+            stored.ids.insert(id);
     }
     return stored;
 }
@@ -137,8 +136,11 @@ QCoro::Task<ImportReport> apply(VaultMerge::Plan plan, ModelContext& context)
         std::rethrow_exception(failedSave);
     }
 
-    auto storingPasswords = inBackground(
-        [passwords = plan.passwords, hosts = context.all<Host>()] { return storePasswords(passwords, hosts); });
+    QHash<QUuid, QString> hostNames;
+    for (const QList<Host> hosts = context.all<Host>(); const Host& host : hosts)
+        hostNames.insert(host.id, host.displayName());
+    auto storingPasswords =
+        inBackground([passwords = plan.passwords, hostNames] { return storePasswords(passwords, hostNames); });
     const Stored passwords = co_await storingPasswords;
     report.passwords = int(passwords.ids.size());
     report.failures += passwords.failures;

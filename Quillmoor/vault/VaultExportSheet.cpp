@@ -10,12 +10,12 @@
 #include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace qm {
 
@@ -41,8 +41,10 @@ VaultExportSheet::VaultExportSheet(QWidget* owner, ModelContext& context)
 
 QString VaultExportSheet::defaultFileName(const QString& deviceName, QDate date)
 {
-    static const QRegularExpression other(R"([^\p{L}\p{N}])");
-    const QString device = deviceName.normalized(QString::NormalizationForm_C).replace(other, "-");
+    // A character that is a letter or number keeps its accents and marks; any other becomes one hyphen.
+    QString device;
+    for (const QString& character : characters(deviceName.normalized(QString::NormalizationForm_C)))
+        device += QChar::isLetterOrNumber(character.toUcs4().first()) ? character : QString('-');
     return "Quillmoor-" + device + '-' + date.toString(Qt::ISODate);
 }
 

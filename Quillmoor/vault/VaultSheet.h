@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Sheet.h"
 #include "QuillmoorPlatform/base/Error.h"
 #include "QuillmoorSSH/vault/VaultContent.h"
@@ -24,8 +25,7 @@ protected:
     template <typename Widget>
     Widget* named(Widget* widget, const QString& name) const
     {
-        widget->setObjectName(m_prefix + '.' + name);
-        return widget;
+        return identify(widget, m_prefix + '.' + name);
     }
 
     /// A switch that keeps the kind in the selection or out of it.

@@ -1,5 +1,7 @@
 #include "QuillmoorPlatform/base/Text.h"
 
+#include <QTextBoundaryFinder>
+
 namespace qm {
 
 QString trimmedBlanks(const QString& text)
@@ -11,6 +13,15 @@ QString trimmedBlanks(const QString& text)
     while (!rest.isEmpty() && isBlank(rest.back()))
         rest.chop(1);
     return rest.size() == text.size() ? text : rest.toString();
+}
+
+QStringList characters(const QString& text)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    QStringList found;
+    for (qsizetype start = 0; start < text.size(); start = boundaries.position())
+        found.append(text.mid(start, boundaries.toNextBoundary() - start));
+    return found;
 }
 
 QLocale germanLocale()

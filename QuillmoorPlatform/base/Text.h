@@ -3,11 +3,15 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
 /// The text without blanks and tabs at both ends; line breaks stay.
 QString trimmedBlanks(const QString& text);
+
+/// The characters as the user sees them: a letter with its accents, an emoji of several code points.
+QStringList characters(const QString& text);
 
 /// The locale of every number and date that is shown, whatever the process runs in.
 QLocale germanLocale();

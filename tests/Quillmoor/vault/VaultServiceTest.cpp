@@ -154,6 +154,18 @@ TEST_F(VaultServiceTest, AFileSetsNoForeignKeyAndCannotSwitchTheLockOff)
     EXPECT_TRUE(settings::appLock.get());
 }
 
+TEST_F(VaultServiceTest, APasswordIsKeptForAHostThatIsNotThere)
+{
+    const QUuid gone = QUuid::createUuid();
+    VaultMerge::Plan plan;
+    plan.passwords = {{gone, Secret("geheim")}, {host.id, Secret("neu")}};
+
+    EXPECT_EQ(await(VaultService::apply(plan, context)).passwords, 2);
+    EXPECT_EQ(KeyStore::loadPassword(gone), Secret("geheim"));
+    EXPECT_THAT(labels({"service", "quillmoorapp.password"}),
+                testing::UnorderedElementsAre("Quillmoor Passwort: Host", "Quillmoor Passwort: nas"));
+}
+
 TEST_F(VaultServiceTest, OnlyKeysThatHostsLogInWithGoToOpenSSH)
 {
     Host byPassword = host;

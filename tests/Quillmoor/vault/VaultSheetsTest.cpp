@@ -73,7 +73,14 @@ TEST(NewPasswordTest, CountsCharactersAsTheUserSeesThem)
 
 TEST(VaultExportSheetTest, ProposesANameThatIsSafeForAFile)
 {
-    EXPECT_EQ(VaultExportSheet::defaultFileName("Büro/PC (2)", QDate(2025, 1, 31)), "Quillmoor-Büro-PC--2--2025-01-31");
+    const std::pair<QString, QString> cases[] = {
+        {"Büro/PC (2)", "Quillmoor-Büro-PC--2--2025-01-31"},
+        {"Bu\u0308ro", "Quillmoor-Büro-2025-01-31"},
+        {"क्षेत्र", "Quillmoor-क्षेत्र-2025-01-31"},
+        {"Annas 👨‍👩‍👧", "Quillmoor-Annas---2025-01-31"},
+    };
+    for (const auto& [device, name] : cases)
+        EXPECT_EQ(VaultExportSheet::defaultFileName(device, QDate(2025, 1, 31)), name) << device.toStdString();
 }
 
 TEST_F(VaultSheetsTest, AFileGoesOutAndComesBackThroughTheDialogs)
