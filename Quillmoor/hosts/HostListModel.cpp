@@ -7,6 +7,8 @@
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -42,7 +44,10 @@ HostListModel::HostListModel(const ModelContext& context, QObject* parent)
 void HostListModel::reload()
 {
     beginResetModel();
-    m_hosts = sortHosts(m_context.all<Host>());
+    // Hosts that the order cannot tell apart, such as "web" and "Web", go by their stored names.
+    QList<Host> hosts = m_context.all<Host>();
+    std::ranges::stable_sort(hosts, {}, &Host::name);
+    m_hosts = sortHosts(hosts);
     m_searchTexts = QStringList(m_hosts.size());
     arrange();
     endResetModel();

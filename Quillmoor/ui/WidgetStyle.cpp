@@ -196,7 +196,7 @@ QPalette WidgetStyle::standardPalette() const
 QIcon WidgetStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     switch (icon) {
-    case SP_LineEditClearButton: return symbolIcon("xmark.small", Palette::muted);
+    case SP_LineEditClearButton: return symbolIcon("xmark.circle.fill", Palette::secondary);
     case SP_ArrowBack: return symbolIcon("chevron.left");
     case SP_ArrowForward: return symbolIcon("chevron.right");
     case SP_FileDialogToParent: return symbolIcon("arrow.up");

@@ -78,6 +78,25 @@ TEST_F(MainWindow, EachWindowHasItsOwnTabsAndEndsThemWhenItCloses)
     EXPECT_EQ(window.sessions().order().size(), 1);
 }
 
+TEST_F(MainWindow, ADoubleClickOnTheEmptyTabStripDoesWhatThePreferenceAsks)
+{
+    const std::pair<std::optional<QString>, Qt::WindowStates> cases[] = {
+        {std::nullopt, Qt::WindowMaximized},
+        {"None", Qt::WindowNoState},
+        {"minimize", Qt::WindowMaximized},
+        {"Minimize", Qt::WindowMinimized},
+    };
+    for (const auto& [action, state] : cases) {
+        Preferences::standard().set("AppleActionOnDoubleClick", action);
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(window.width() / 2, 20));
+        spin(200ms);
+        EXPECT_TRUE(eventually([&] { return window.windowState() == state; })) << qPrintable(action.value_or("-"));
+        window.showNormal();
+        ASSERT_TRUE(eventually([&] { return window.windowState() == Qt::WindowNoState; }));
+    }
+    Preferences::standard().remove("AppleActionOnDoubleClick");
+}
+
 TEST_F(MainWindow, APreferenceThatCannotBeSavedIsReportedOnce)
 {
     const QString obstacle = StandardFolders::config() + "/preferences.json";

@@ -122,6 +122,12 @@ TEST_F(HostList, SearchesEachTextOfAHostAndKeepsEveryGroup)
     }
 }
 
+TEST_F(HostList, HostsThatTheOrderCannotTellApartGoByTheirStoredNames)
+{
+    addHost("web"), addHost("node2"), addHost("Web"), addHost("Node2");
+    EXPECT_EQ(lines(), "Ohne Gruppe|Node2|node2|Web|web");
+}
+
 TEST_F(HostList, SelectionAndScrollPositionOutlastSearchesAndSaves)
 {
     context.transaction([&] {
