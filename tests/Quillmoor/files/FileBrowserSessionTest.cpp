@@ -1,0 +1,93 @@
+#include "Quillmoor/files/FileBrowserSession.h"
+
+#include "tests/Quillmoor/store/StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace qm::test {
+namespace {
+
+/// Both panes show one folder of the local disk.
+class FileBrowserSessionTest : public StoreFixture {
+protected:
+    FileBrowserSessionTest()
+    {
+        EXPECT_TRUE(QDir(folder.path()).mkdir("a"));
+        create("b.txt");
+        browser.left().navigate(path());
+        browser.right().selectLocal(path());
+        EXPECT_TRUE(eventually([&] { return browser.left().rowCount() == 2 && browser.right().rowCount() == 2; }));
+    }
+
+    QByteArray path(const QString& name = {}) const
+    {
+        return QFile::encodeName(name.isEmpty() ? folder.path() : folder.filePath(name));
+    }
+
+    void create(const QString& name) const
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    /// Submits the prompt and waits for what it changes.
+    void submit(const QString& text, const std::function<bool()>& outcome)
+    {
+        ASSERT_TRUE(browser.prompt());
+        browser.setMessage(std::nullopt);
+        browser.submitPrompt(text);
+        EXPECT_FALSE(browser.prompt());
+        EXPECT_TRUE(eventually(outcome)) << text.toStdString();
+    }
+
+    const QTemporaryDir folder;
+    FileBrowserSession browser{context};
+};
+
+TEST_F(FileBrowserSessionTest, APromptThatFailsListsTheOtherPaneAgainButOneThatIsRefusedDoesNot)
+{
+    create("von-anderswo.txt");
+    browser.left().setCursor(path("b.txt"));
+    browser.promptRename(PaneSide::left);
+    submit(" a ", [&] { return browser.message() == "\"a\" gibt es schon."; });
+    spin(300ms);
+    EXPECT_EQ(browser.right().rowCount(), 2);
+
+    browser.promptNewFolder(PaneSide::left);
+    submit("a", [&] { return browser.message().has_value(); });
+    EXPECT_THAT(browser.message()->toStdString(), testing::StartsWith("a: "));
+    EXPECT_TRUE(eventually([&] { return browser.right().rowCount() == 3; }));
+    EXPECT_EQ(browser.left().rowCount(), 2);
+}
+
+TEST_F(FileBrowserSessionTest, PermissionsAreTakenOnlyAsAnOctalNumberOfTwelveBits)
+{
+    const auto modeOf = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(path("b.txt").constData(), &status), 0);
+        return status.st_mode & 07777;
+    };
+    const struct {
+        QString text;
+        mode_t mode;
+    } accepted[] = {{"600", 0600}, {"+644", 0644}, {"-0", 0}, {" 0755\t", 0755}, {"0000640", 0640}};
+    for (const auto& [text, mode] : accepted) {
+        browser.left().setCursor(path("b.txt"));
+        browser.promptPermissions(PaneSide::left);
+        submit(text, [&] { return modeOf() == mode; });
+        EXPECT_FALSE(browser.message()) << text.toStdString();
+    }
+
+    for (const QString& text : QStringList{"10000", "8", "rwx", "", "-1", "+", "6 44"}) {
+        browser.left().setCursor(path("b.txt"));
+        browser.promptPermissions(PaneSide::left);
+        submit(text, [&] { return browser.message() == "Rechte als Oktalzahl angeben, z. B. 644 oder 755."; });
+        EXPECT_EQ(modeOf(), 0640u) << text.toStdString();
+    }
+}
+
+} // namespace
+} // namespace qm::test
