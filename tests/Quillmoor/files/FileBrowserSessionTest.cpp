@@ -89,5 +89,45 @@ TEST_F(FileBrowserSessionTest, PermissionsAreTakenOnlyAsAnOctalNumberOfTwelveBit
     }
 }
 
+TEST_F(FileBrowserSessionTest, AJobShowsTheFirstThreeFailuresAndLeavesTheBarLater)
+{
+    const QTemporaryDir target;
+    browser.right().navigate(QFile::encodeName(target.path()));
+    for (const QString& name : QStringList{"c1", "c2", "c3", "c4", "c5"}) {
+        create(name);
+        ASSERT_TRUE(QFile::setPermissions(folder.filePath(name), {}));
+    }
+    browser.left().refresh();
+    ASSERT_TRUE(eventually([&] { return browser.left().rowCount() == 7 && browser.right().rowCount() == 0; }));
+    browser.setMessage("älter");
+
+    browser.left().setCursor(path("b.txt"));
+    browser.copySelection(PaneSide::left, true);
+    ASSERT_EQ(browser.transfers().size(), 1);
+    const std::shared_ptr<TransferJob> moved = browser.transfers().first();
+    EXPECT_EQ(moved->label(), "Verschiebe \"b.txt\": Lokal → Lokal");
+    ASSERT_TRUE(eventually([&] { return moved->result().has_value(); }));
+    EXPECT_EQ(moved->summary(), "1 übertragen");
+    EXPECT_EQ(browser.message(), "älter");
+    ASSERT_TRUE(eventually([&] { return browser.left().rowCount() == 6 && browser.right().rowCount() == 1; }));
+
+    browser.left().selectAll();
+    browser.left().setMarked(browser.left().marked() - QSet<QByteArray>{path("a")});
+    browser.copySelection(PaneSide::left, false);
+    ASSERT_EQ(browser.transfers().size(), 2);
+    const std::shared_ptr<TransferJob> failed = browser.transfers().last();
+    EXPECT_EQ(failed->label(), "Kopiere 5 Objekte: Lokal → Lokal");
+    ASSERT_TRUE(eventually([&] { return failed->result().has_value(); }));
+    EXPECT_EQ(failed->summary(), "0 übertragen, 5 Fehler");
+    const QStringList lines = browser.message().value_or("").split('\n');
+    ASSERT_EQ(lines.size(), 4) << browser.message()->toStdString();
+    EXPECT_TRUE(lines[0].startsWith("c1: ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[3], "… und 2 weitere");
+    EXPECT_TRUE(browser.left().marked().isEmpty());
+
+    EXPECT_TRUE(eventually([&] { return browser.transfers() == QList{failed}; }, 5s));
+    EXPECT_TRUE(eventually([&] { return browser.transfers().isEmpty(); }, 5s));
+}
+
 } // namespace
 } // namespace qm::test
