@@ -125,8 +125,9 @@ TEST_F(FileBrowserSessionTest, AJobShowsTheFirstThreeFailuresAndLeavesTheBarLate
     EXPECT_EQ(lines[3], "… und 2 weitere");
     EXPECT_TRUE(browser.left().marked().isEmpty());
 
-    EXPECT_TRUE(eventually([&] { return browser.transfers() == QList{failed}; }, 5s));
-    EXPECT_TRUE(eventually([&] { return browser.transfers().isEmpty(); }, 5s));
+    spin(3s);
+    EXPECT_TRUE(browser.transfers().contains(failed));
+    EXPECT_TRUE(eventually([&] { return browser.transfers().isEmpty(); }, 3s));
 }
 
 } // namespace
