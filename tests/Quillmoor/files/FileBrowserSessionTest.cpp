@@ -101,24 +101,24 @@ TEST_F(FileBrowserSessionTest, AJobShowsTheFirstThreeFailuresAndLeavesTheBarLate
     ASSERT_TRUE(eventually([&] { return browser.left().rowCount() == 7 && browser.right().rowCount() == 0; }));
     browser.setMessage("älter");
 
+    // Runs a job of the left pane's selection and gives its label and its summary at the end.
+    const auto transfer = [&](bool move) {
+        browser.copySelection(PaneSide::left, move);
+        const std::shared_ptr<TransferJob> job = browser.transfers().value(browser.transfers().size() - 1);
+        EXPECT_TRUE(job && eventually([&] { return job->result().has_value(); }));
+        return std::pair{job, job ? job->label() + " | " + job->summary() : QString()};
+    };
+
     browser.left().setCursor(path("b.txt"));
-    browser.copySelection(PaneSide::left, true);
-    ASSERT_EQ(browser.transfers().size(), 1);
-    const std::shared_ptr<TransferJob> moved = browser.transfers().first();
-    EXPECT_EQ(moved->label(), "Verschiebe \"b.txt\": Lokal → Lokal");
-    ASSERT_TRUE(eventually([&] { return moved->result().has_value(); }));
-    EXPECT_EQ(moved->summary(), "1 übertragen");
+    EXPECT_EQ(transfer(true).second, "Verschiebe \"b.txt\": Lokal → Lokal | 1 übertragen");
     EXPECT_EQ(browser.message(), "älter");
     ASSERT_TRUE(eventually([&] { return browser.left().rowCount() == 6 && browser.right().rowCount() == 1; }));
 
     browser.left().selectAll();
     browser.left().setMarked(browser.left().marked() - QSet<QByteArray>{path("a")});
-    browser.copySelection(PaneSide::left, false);
-    ASSERT_EQ(browser.transfers().size(), 2);
-    const std::shared_ptr<TransferJob> failed = browser.transfers().last();
-    EXPECT_EQ(failed->label(), "Kopiere 5 Objekte: Lokal → Lokal");
-    ASSERT_TRUE(eventually([&] { return failed->result().has_value(); }));
-    EXPECT_EQ(failed->summary(), "0 übertragen, 5 Fehler");
+    const auto [failed, texts] = transfer(false);
+    EXPECT_EQ(texts, "Kopiere 5 Objekte: Lokal → Lokal | 0 übertragen, 5 Fehler");
+    EXPECT_EQ(browser.transfers().size(), 2);
     const QStringList lines = browser.message().value_or("").split('\n');
     ASSERT_EQ(lines.size(), 4) << browser.message()->toStdString();
     EXPECT_TRUE(lines[0].startsWith("c1: ")) << lines[0].toStdString();
