@@ -17,6 +17,12 @@ std::optional<quint32> parseMode(const QString& text)
     return octal.match(text).hasMatch() ? std::optional<quint32>(text.toInt(nullptr, 8)) : std::nullopt;
 }
 
+/// The pane may have moved on to another source since the backend was taken from it.
+bool showsFilesOf(const FilePane& pane, const FileBackend& backend)
+{
+    return pane.backend() && pane.backend()->identity() == backend.identity();
+}
+
 /// Blocks. Goes on after a failure, and gives one line for each.
 QStringList removeAll(const std::vector<FileEntry>& items, FileBackend& backend)
 {
@@ -98,7 +104,10 @@ void FileBrowserSession::submitPrompt(const QString& text)
 void FileBrowserSession::createFolder(Side side, const QString& name)
 {
     const QByteArray path = RemotePath::join(pane(side).path(), name.toUtf8());
-    change(side, path, [path](FileBackend& backend) { backend.makeDirectory(path); });
+    change(side, path, [path](FileBackend& backend) -> Refusal {
+        backend.makeDirectory(path);
+        return std::nullopt;
+    });
 }
 
 void FileBrowserSession::rename(Side side, const FileEntry& entry, const QString& name)
@@ -107,10 +116,11 @@ void FileBrowserSession::rename(Side side, const FileEntry& entry, const QString
     if (name.normalized(form) == entry.displayName().normalized(form))
         return;
     const QByteArray path = RemotePath::join(RemotePath::parent(entry.path), name.toUtf8());
-    change(side, path, [from = entry.path, path, name](FileBackend& backend) {
+    change(side, path, [from = entry.path, path, name](FileBackend& backend) -> Refusal {
         if (backend.stat(path))
-            throw Error(Tr::tr("\"%1\" gibt es schon.").arg(name));
+            return Tr::tr("\"%1\" gibt es schon.").arg(name);
         backend.rename(from, path);
+        return std::nullopt;
     });
 }
 
@@ -119,30 +129,45 @@ void FileBrowserSession::changePermissions(Side side, const FileEntry& entry, co
     const std::optional<quint32> mode = parseMode(octal);
     if (!mode)
         return setMessage(Tr::tr("Rechte als Oktalzahl angeben, z. B. 644 oder 755."));
-    change(side, entry.path, [path = entry.path, mode](FileBackend& backend) { backend.setPermissions(path, *mode); });
+    change(side, entry.path, [path = entry.path, mode](FileBackend& backend) -> Refusal {
+        backend.setPermissions(path, *mode);
+        return std::nullopt;
+    });
 }
 
-QCoro::Task<> FileBrowserSession::change(Side side, QByteArray path, std::function<void(FileBackend&)> work)
+QCoro::Task<> FileBrowserSession::change(Side side, QByteArray path, std::function<Refusal(FileBackend&)> work)
 {
     const QPointer self(this);
     const std::shared_ptr<FileBackend> backend = pane(side).backend();
     try {
-        auto working = inBackground([backend, work] { work(*backend); });
-        co_await working;
-        if (self)
+        auto working = inBackground([backend, work] { return work(*backend); });
+        const Refusal refusal = co_await working;
+        if (!self)
+            co_return;
+        if (refusal)
+            setMessage(*refusal);
+        else
             refreshPanesOn(*backend, side, path);
     } catch (const std::exception& error) {
-        if (self)
-            setMessage(describe(error));
+        if (!self)
+            co_return;
+        setMessage(describe(error));
+        // What failed may have been done in part, or by someone else already. The pane that asked keeps its rows.
+        refreshOtherPaneOn(*backend, side);
     }
 }
 
 void FileBrowserSession::refreshPanesOn(const FileBackend& backend, Side side, const std::optional<QByteArray>& select)
 {
-    for (FilePane* pane : {&m_left, &m_right}) {
-        if (pane->backend() && pane->backend()->identity() == backend.identity())
-            pane->refresh(pane->side() == side ? select : std::nullopt);
-    }
+    if (showsFilesOf(pane(side), backend))
+        pane(side).refresh(select);
+    refreshOtherPaneOn(backend, side);
+}
+
+void FileBrowserSession::refreshOtherPaneOn(const FileBackend& backend, Side side)
+{
+    if (FilePane& other = pane(opposite(side)); showsFilesOf(other, backend))
+        other.refresh();
 }
 
 void FileBrowserSession::requestDelete(Side side)

@@ -99,9 +99,13 @@ private:
     void createFolder(Side side, const QString& name);
     void rename(Side side, const FileEntry& entry, const QString& name);
     void changePermissions(Side side, const FileEntry& entry, const QString& octal);
+    /// Why a change was not made. It is no failure: nothing was tried.
+    using Refusal = std::optional<QString>;
     /// Runs the blocking change on the side's backend, then shows its outcome with the cursor on the path.
-    QCoro::Task<> change(Side side, QByteArray path, std::function<void(FileBackend&)> work);
+    QCoro::Task<> change(Side side, QByteArray path, std::function<Refusal(FileBackend&)> work);
+    /// The side's pane lists its folder again, and the other one when it shows the same file system.
     void refreshPanesOn(const FileBackend& backend, Side side, const std::optional<QByteArray>& select = {});
+    void refreshOtherPaneOn(const FileBackend& backend, Side side);
 
     FilePane m_left;
     FilePane m_right;

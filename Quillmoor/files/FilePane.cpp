@@ -22,15 +22,15 @@ std::shared_ptr<FileBackend> closingWhenDropped(const std::shared_ptr<FileBacken
     return {backend.get(), [owner = backend](FileBackend*) mutable { std::exchange(owner, {})->close(); }};
 }
 
-/// Blocks. A server that names no home folder starts at its root.
-QByteArray homeOf(FileBackend& backend)
+/// Blocks. Nothing when the server names no home folder.
+std::optional<QByteArray> homeOf(FileBackend& backend)
 {
     try {
         return backend.homeDirectory();
     } catch (const Error& error) {
         if (isConnectionLoss(error))
             throw;
-        return "/";
+        return std::nullopt;
     }
 }
 
@@ -273,9 +273,17 @@ QCoro::Task<> FilePane::load(QByteArray path, bool push)
     try {
         if (path.isEmpty()) {
             auto asking = inBackground([backend = m_backend] { return homeOf(*backend); });
-            path = co_await asking;
+            const std::optional<QByteArray> home = co_await asking;
             if (isSuperseded())
                 co_return;
+            // A pane needs a first folder, and the root is one that every server has. Later the home button just stays
+            // where it is.
+            if (!home && !m_path.isEmpty()) {
+                m_destination.reset();
+                emit folderChanged();
+                co_return;
+            }
+            path = home.value_or("/");
         }
         auto listing = list(m_backend, path);
         FolderListing folder = co_await listing;

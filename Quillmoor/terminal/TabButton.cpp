@@ -9,6 +9,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -95,6 +96,14 @@ bool TabButton::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
+void TabButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat())
+        click();
+    else
+        QAbstractButton::keyPressEvent(event);
+}
+
 void TabButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -116,6 +125,7 @@ void TabButton::paintEvent(QPaintEvent*)
     painter.setPen(color);
     painter.drawText(area, Qt::AlignVCenter | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(m_label.title, Qt::ElideRight, area.width()));
+    paintFocusRing(painter, *this, rect(), 6);
 }
 
 } // namespace qm

@@ -61,6 +61,8 @@ TabStrip::TabStrip(SessionManager& sessions, QWidget* parent)
                           "tabstrip.overflow"))
 {
     setFixedHeight(barHeight);
+    // The other tabs have their keys; a new file tab has none but this.
+    m_newBrowser->setFocusPolicy(Qt::TabFocus);
     m_separator->setParent(this);
     m_overflow->setParent(this);
     m_overflow->setFocusPolicy(Qt::NoFocus);

@@ -102,6 +102,23 @@ TEST_F(Tabs, AFullStripAlwaysShowsTheSelectedTab)
     EXPECT_TRUE(SelfTestFrames::find("tabstrip.overflow"));
 }
 
+TEST_F(Tabs, TheKeyboardOpensAFileTab)
+{
+    QWidget window;
+    new TabStrip(sessions, &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, TabStrip::barHeight);
+    new KeyMonitor(sessions, &window);
+    activate(&window);
+    field->setFocus();
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "tab.sftp.new");
+    press(Qt::Key_Return);
+    ASSERT_EQ(sessions.browsers().size(), 1);
+    EXPECT_EQ(sessions.activeBrowser(), sessions.browsers().first());
+}
+
 TEST_F(Tabs, KeysReachTheTabThroughTheMonitorAndTheMenusExactlyOnce)
 {
     TerminalSession& session = sessions.openLocalTerminal();
