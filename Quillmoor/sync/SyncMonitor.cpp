@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 
 #include <cmath>
 
@@ -78,10 +79,10 @@ void SyncMonitor::start(ModelContext& context, Options options)
 
 void SyncMonitor::adoptKeychainItems()
 {
-    [](SyncMonitor* monitor) -> QCoro::Task<> {
+    [](QPointer<SyncMonitor> monitor) -> QCoro::Task<> {
         auto adopting = inBackground([] { return KeyStore::migrateAll(); });
         const KeyStore::MigrationReport report = co_await adopting;
-        if (report.fromLogin + report.toICloud + report.errors.size() > 0) {
+        if (monitor && report.fromLogin + report.toICloud + report.errors.size() > 0) {
             monitor->m_keychainReport = Tr::tr("Schlüsselbund übernommen: ") + report.description();
             emit monitor->statusChanged();
         }
