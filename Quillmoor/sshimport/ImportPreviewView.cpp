@@ -193,8 +193,11 @@ void ImportPreviewView::setBusy(bool busy)
 
 void ImportPreviewView::updateFooter()
 {
-    m_selection->setText(
-        Tr::tr("%1 Keys, %2 Hosts ausgewählt").arg(m_service.selectedKeyCount()).arg(m_service.selectedHostCount()));
+    const qsizetype keys = m_service.selectedKeyCount();
+    const qsizetype hosts = m_service.selectedHostCount();
+    m_selection->setText(Tr::tr("%1, %2 ausgewählt")
+                             .arg(keys == 1 ? Tr::tr("1 Key") : Tr::tr("%1 Keys").arg(keys),
+                                  hosts == 1 ? Tr::tr("1 Host") : Tr::tr("%1 Hosts").arg(hosts)));
     m_import->setEnabled(!m_busy && m_service.canImport());
 }
 
