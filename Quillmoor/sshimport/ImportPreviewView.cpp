@@ -11,6 +11,16 @@
 namespace qm {
 namespace {
 
+QString keyCount(qsizetype count)
+{
+    return count == 1 ? Tr::tr("1 Key") : Tr::tr("%1 Keys").arg(count);
+}
+
+QString hostCount(qsizetype count)
+{
+    return count == 1 ? Tr::tr("1 Host") : Tr::tr("%1 Hosts").arg(count);
+}
+
 QWidget* section(QBoxLayout* content)
 {
     auto* card = new Card(padded(16, content));
@@ -104,8 +114,10 @@ void ImportPreviewView::report(const SSHImportService::Result& result)
     if (!result.failedKeys.isEmpty())
         return setError(Tr::tr("Nicht importiert: %1 – Passphrase prüfen.").arg(result.failedKeys.join(", ")));
     setError({});
+    const QString hostKeys =
+        result.knownHosts == 1 ? Tr::tr("1 Host-Key") : Tr::tr("%1 Host-Keys").arg(result.knownHosts);
     const QString counts =
-        Tr::tr("Importiert: %1 Hosts, %2 Keys, %3 Host-Keys").arg(result.hosts).arg(result.keys).arg(result.knownHosts);
+        Tr::tr("Importiert: %1, %2, %3").arg(hostCount(result.hosts), keyCount(result.keys), hostKeys);
     connect(showAlert(this, Tr::tr("Import fertig"), counts), &QDialog::finished, this, &QDialog::accept);
 }
 
@@ -193,11 +205,8 @@ void ImportPreviewView::setBusy(bool busy)
 
 void ImportPreviewView::updateFooter()
 {
-    const qsizetype keys = m_service.selectedKeyCount();
-    const qsizetype hosts = m_service.selectedHostCount();
     m_selection->setText(Tr::tr("%1, %2 ausgewählt")
-                             .arg(keys == 1 ? Tr::tr("1 Key") : Tr::tr("%1 Keys").arg(keys),
-                                  hosts == 1 ? Tr::tr("1 Host") : Tr::tr("%1 Hosts").arg(hosts)));
+                             .arg(keyCount(m_service.selectedKeyCount()), hostCount(m_service.selectedHostCount())));
     m_import->setEnabled(!m_busy && m_service.canImport());
 }
 
