@@ -27,6 +27,8 @@ Label* addLongValue(FormSection& section, const QString& title, const QString& t
     Label* value = valueLabel(text);
     value->setWrapping(3);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A value that wraps would come closer to the row's edges than a single line does.
+    value->setContentsMargins(0, 3, 0, 3);
     section.addRow(title, stretched(value));
     return value;
 }
