@@ -182,7 +182,9 @@ QWidget* ImportPreviewView::knownHostsCard()
     QBoxLayout* rows = vbox(8, {sectionTitle(Tr::tr("Known Hosts")),
                                 note(Tr::tr("Host-Keys der ausgewählten Hosts werden mit übernommen."))});
     if (const qsizetype others = m_service.otherKnownHosts().size(); others > 0) {
-        const QString title = Tr::tr("Auch die übrigen %1 Einträge aus known_hosts übernehmen").arg(others);
+        const QString title = others == 1
+                                  ? Tr::tr("Auch den übrigen Eintrag aus known_hosts übernehmen")
+                                  : Tr::tr("Auch die übrigen %1 Einträge aus known_hosts übernehmen").arg(others);
         auto* choice = new Switch(m_service.importOtherKnownHosts());
         choice->setAccessibleName(title);
         connect(choice, &Switch::toggled, this, [this](bool isOn) {
