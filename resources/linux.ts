@@ -48,7 +48,8 @@
 2. Einen Namen und die Adresse eintragen: IP-Adresse, Hostname oder Tailscale-MagicDNS-Name.
 3. Den User eintragen, z. B. `pi` oder `admin`.
 4. Die Anmeldung wählen: **Passwort**, **Key** oder **TPM-Key** (siehe „Keys und Passwörter“).
-5. Sichern und den Host antippen. Er öffnet sich in einem neuen Tab.</translation></message>
+5. Sichern und den Host doppelt anklicken. Er öffnet sich in einem neuen Tab.</translation></message>
+<message><source>Tabs, Tastaturleiste, Markieren, Darstellung</source><translation>Tabs, lokales Terminal, Darstellung, Farbhervorhebung</translation></message>
 <message><source>Ganz oben in der Host-Liste steht **Lokales Terminal**: eine Shell auf diesem Mac, im selben Fenster wie deine Server.</source><translation>Ganz oben in der Host-Liste steht **Lokales Terminal**: eine Shell auf diesem Rechner, im selben Fenster wie deine Server.</translation></message>
 <message><source>Theme und Schriftgröße wählst du in den Einstellungen unter **Terminal**. Mit Tastatur ändern ⌘+ und ⌘− die Schriftgröße pro Host, ⌘0 setzt sie zurück.</source><translation>Theme und Schriftgröße wählst du in den Einstellungen unter **Terminal**. Mit Tastatur ändern {FontLarger} und {FontSmaller} die Schriftgröße pro Host, {FontReset} setzt sie zurück.</translation></message>
 <message><source>Unter **Keys** → **Importieren** eine Key-Datei wählen oder den Inhalt einfügen. Quillmoor kann Ed25519- und RSA-Keys im OpenSSH-Format lesen, auch mit Passphrase. RSA-Keys funktionieren nur an älteren Servern, die noch `ssh-rsa` erlauben. Für neue Server ist Ed25519 die bessere Wahl.</source><translation>Unter **Keys** → **Importieren** eine Key-Datei wählen oder den Inhalt einfügen. Quillmoor kann Ed25519- und RSA-Keys im OpenSSH-Format lesen, auch mit Passphrase. Für neue Keys ist Ed25519 die bessere Wahl.</translation></message>

@@ -14,7 +14,7 @@ FileTextView::FileTextView(const QString& text) : m_findBar(new FindBar(this, Fi
     setFrameShape(NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    document()->setDocumentMargin(8);
+    document()->setDocumentMargin(12);
     const auto applyFont = [this] { setFont(monoFont(qRound(settings::filesFontSize.get()))); };
     settings::filesFontSize.observe(this, applyFont);
     applyFont();

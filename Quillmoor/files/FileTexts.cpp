@@ -64,7 +64,7 @@ QString sizeAndDate(const FileEntry& entry)
 
 QString objectCount(qsizetype count)
 {
-    return Tr::tr("%1 Objekte").arg(count);
+    return count == 1 ? Tr::tr("1 Objekt") : Tr::tr("%1 Objekte").arg(count);
 }
 
 QString items(const std::vector<FileEntry>& items)

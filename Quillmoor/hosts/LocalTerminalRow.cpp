@@ -18,7 +18,6 @@ namespace qm {
 namespace {
 
 constexpr QColor tileColor{0x3C, 0x42, 0x50};
-constexpr int afterTile = 12;
 
 } // namespace
 
@@ -42,7 +41,7 @@ void LocalTerminalRow::paintEvent(QPaintEvent*)
     fillRounded(painter, tile, 8, tileColor);
     paintSymbol(painter, tile, "apple.terminal.fill", 16, Palette::white);
     HostRow::paintTexts(painter, rect(), trailing.left(), accessibleName(), Tr::tr("Shell auf diesem Mac"),
-                        Palette::muted, afterTile);
+                        Palette::muted);
     paintSymbol(painter, trailing, "plus.rectangle.on.rectangle", 14, Palette::muted);
     paintFocusRing(painter, *this, rect(), 10);
 }

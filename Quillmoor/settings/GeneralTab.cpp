@@ -20,10 +20,11 @@ FormSection* connectionSection()
     auto* section = new FormSection(Tr::tr("Verbindung"));
     identify(addSettingSwitch(*section, Tr::tr("Automatisch neu verbinden"), settings::autoReconnect),
              "settings.autoReconnect");
-    section->addNote(Tr::tr("Bricht eine Verbindung ab (Netz weg, Server-Neustart, Ruhezustand), verbindet Quillmoor "
-                            "bis zu %1-mal neu. Ein normales `exit` beendet die Sitzung ohne neuen Versuch. Mit tmux "
-                            "geht es nahtlos weiter.")
-                         .arg(TerminalSession::reconnectLimit()));
+    section->addNote({})->setMarkdown(
+        Tr::tr("Bricht eine Verbindung ab (Netz weg, Server-Neustart, Ruhezustand), verbindet Quillmoor bis zu "
+               "%1-mal neu. Ein normales `exit` beendet die Sitzung ohne neuen Versuch. Mit tmux geht es nahtlos "
+               "weiter."),
+        {QString::number(TerminalSession::reconnectLimit())});
     return section;
 }
 
@@ -32,7 +33,7 @@ FormSection* endedSessionsSection()
     auto* section = new FormSection(Tr::tr("Beendete Sitzungen"));
     identify(addSettingSwitch(*section, Tr::tr("Tab nach 3 Sekunden schließen"), settings::autoCloseEnded),
              "settings.autoCloseEnded");
-    section->addNote(Tr::tr(
+    section->addNote({})->setMarkdown(Tr::tr(
         "Gilt für reguläres Ende, z. B. nach `exit`. Bei Verbindungsverlust oder Fehlern bleibt der Tab offen."));
     return section;
 }

@@ -23,8 +23,10 @@ QString addressLine(const SSHFolder::ConfiguredHost& host)
 
 Label* hostKeyCount(qsizetype count)
 {
-    if (count > 0)
-        return new Label(Tr::tr("%1 Host-Keys").arg(count), uiFont(FontSize::caption), Palette::secondary);
+    if (count > 0) {
+        const QString text = count == 1 ? Tr::tr("1 Host-Key") : Tr::tr("%1 Host-Keys").arg(count);
+        return new Label(text, uiFont(FontSize::caption), Palette::secondary);
+    }
     auto* none = new Label(Tr::tr("kein Host-Key"), uiFont(FontSize::caption), Palette::orange);
     setPlainToolTip(none, Tr::tr("Beim ersten Verbinden fragt Quillmoor nach."));
     return none;

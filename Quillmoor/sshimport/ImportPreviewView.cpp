@@ -11,6 +11,16 @@
 namespace qm {
 namespace {
 
+QString keyCount(qsizetype count)
+{
+    return count == 1 ? Tr::tr("1 Key") : Tr::tr("%1 Keys").arg(count);
+}
+
+QString hostCount(qsizetype count)
+{
+    return count == 1 ? Tr::tr("1 Host") : Tr::tr("%1 Hosts").arg(count);
+}
+
 QWidget* section(QBoxLayout* content)
 {
     auto* card = new Card(padded(16, content));
@@ -104,8 +114,10 @@ void ImportPreviewView::report(const SSHImportService::Result& result)
     if (!result.failedKeys.isEmpty())
         return setError(Tr::tr("Nicht importiert: %1 – Passphrase prüfen.").arg(result.failedKeys.join(", ")));
     setError({});
+    const QString hostKeys =
+        result.knownHosts == 1 ? Tr::tr("1 Host-Key") : Tr::tr("%1 Host-Keys").arg(result.knownHosts);
     const QString counts =
-        Tr::tr("Importiert: %1 Hosts, %2 Keys, %3 Host-Keys").arg(result.hosts).arg(result.keys).arg(result.knownHosts);
+        Tr::tr("Importiert: %1, %2, %3").arg(hostCount(result.hosts), keyCount(result.keys), hostKeys);
     connect(showAlert(this, Tr::tr("Import fertig"), counts), &QDialog::finished, this, &QDialog::accept);
 }
 
@@ -170,7 +182,9 @@ QWidget* ImportPreviewView::knownHostsCard()
     QBoxLayout* rows = vbox(8, {sectionTitle(Tr::tr("Known Hosts")),
                                 note(Tr::tr("Host-Keys der ausgewählten Hosts werden mit übernommen."))});
     if (const qsizetype others = m_service.otherKnownHosts().size(); others > 0) {
-        const QString title = Tr::tr("Auch die übrigen %1 Einträge aus known_hosts übernehmen").arg(others);
+        const QString title = others == 1
+                                  ? Tr::tr("Auch den übrigen Eintrag aus known_hosts übernehmen")
+                                  : Tr::tr("Auch die übrigen %1 Einträge aus known_hosts übernehmen").arg(others);
         auto* choice = new Switch(m_service.importOtherKnownHosts());
         choice->setAccessibleName(title);
         connect(choice, &Switch::toggled, this, [this](bool isOn) {
@@ -193,8 +207,8 @@ void ImportPreviewView::setBusy(bool busy)
 
 void ImportPreviewView::updateFooter()
 {
-    m_selection->setText(
-        Tr::tr("%1 Keys, %2 Hosts ausgewählt").arg(m_service.selectedKeyCount()).arg(m_service.selectedHostCount()));
+    m_selection->setText(Tr::tr("%1, %2 ausgewählt")
+                             .arg(keyCount(m_service.selectedKeyCount()), hostCount(m_service.selectedHostCount())));
     m_import->setEnabled(!m_busy && m_service.canImport());
 }
 

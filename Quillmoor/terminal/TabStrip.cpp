@@ -42,6 +42,24 @@ QList<int> fitted(QList<int> widths, int room)
     return widths;
 }
 
+/// Widens the tabs from first to last one pixel at a time, up to their natural widths, while room is left.
+void share(QList<int>& widths, const QList<int>& natural, qsizetype first, qsizetype last, int room)
+{
+    int spare = room - int(last + 1 - first) * spacing;
+    for (qsizetype index = first; index <= last; ++index)
+        spare -= widths[index];
+    for (bool grew = true; grew && spare > 0;) {
+        grew = false;
+        for (qsizetype index = first; index <= last && spare > 0; ++index) {
+            if (widths[index] < natural[index]) {
+                ++widths[index];
+                --spare;
+                grew = true;
+            }
+        }
+    }
+}
+
 } // namespace
 
 TabStrip::TabStrip(SessionManager& sessions, QWidget* parent)
@@ -134,10 +152,10 @@ void TabStrip::arrange()
 void TabStrip::arrangeTabs(int left, int room)
 {
     const QList<QUuid>& order = m_sessions.order();
-    QList<int> widths;
+    QList<int> natural;
     for (const QUuid& id : order)
-        widths << m_buttons[id]->sizeHint().width();
-    widths = fitted(widths, room);
+        natural << m_buttons[id]->sizeHint().width();
+    QList<int> widths = fitted(natural, room);
 
     const auto fits = [&](qsizetype first, qsizetype last) {
         return std::accumulate(&widths[first], &widths[last] + 1, int(last + 1 - first) * spacing) <= room;
@@ -149,9 +167,16 @@ void TabStrip::arrangeTabs(int left, int room)
     while (m_firstShown > 0 && fits(m_firstShown - 1, order.size() - 1))
         --m_firstShown;
 
+    qsizetype lastShown = m_firstShown - 1;
+    while (lastShown + 1 < order.size() && fits(m_firstShown, lastShown + 1))
+        ++lastShown;
+    // The room that the hidden tabs leave goes to the shown ones, whose titles may have been shortened.
+    if (lastShown >= m_firstShown && (m_firstShown > 0 || lastShown + 1 < order.size()))
+        share(widths, natural, m_firstShown, lastShown, room);
+
     for (qsizetype index = 0; index < order.size(); ++index) {
         TabButton* button = m_buttons[order[index]];
-        const bool shown = index >= m_firstShown && fits(m_firstShown, index);
+        const bool shown = index >= m_firstShown && index <= lastShown;
         if (shown)
             left = place(button, left, {widths[index], button->sizeHint().height()});
         button->setSelected(index == selected);

@@ -14,7 +14,7 @@ Sheet* makeAlert(QWidget* owner, const QString& title, const QString& message)
 {
     auto* sheet = new Sheet(owner, {}, 400);
     sheet->setWindowTitle(title);
-    sheet->body()->addWidget(paragraph(title, uiFont(FontSize::title3, QFont::Bold)));
+    sheet->body()->addWidget(paragraph(title, uiFont(FontSize::title2, QFont::Bold)));
     if (!message.isEmpty())
         sheet->body()->addWidget(paragraph(message, uiFont(), Palette::secondary));
     return sheet;

@@ -27,27 +27,34 @@ Label* addLongValue(FormSection& section, const QString& title, const QString& t
     Label* value = valueLabel(text);
     value->setWrapping(3);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A value that wraps would come closer to the row's edges than a single line does.
+    value->setContentsMargins(0, 3, 0, 3);
     section.addRow(title, stretched(value));
     return value;
 }
 
 QString summaryOf(const VaultService::ImportReport& report)
 {
-    const std::pair<int, QString> counts[] = {
-        {report.newHosts, Tr::tr("%1 neue Hosts")},
-        {report.updatedHosts, Tr::tr("%1 aktualisiert")},
-        {report.unchangedHosts, Tr::tr("%1 unverändert")},
-        {report.newGroups, Tr::tr("%1 neue Gruppen")},
-        {report.newTags, Tr::tr("%1 neue Tags")},
-        {report.newKeys, Tr::tr("%1 neue Keys")},
-        {report.newKnownHosts, Tr::tr("%1 neue Known Hosts")},
-        {report.passwords, Tr::tr("%1 Passwörter")},
-        {report.settings, Tr::tr("%1 Einstellungen")},
+    struct Count {
+        int count;
+        QString one;
+        QString many;
+    };
+    const Count counts[] = {
+        {report.newHosts, Tr::tr("1 neuer Host"), Tr::tr("%1 neue Hosts")},
+        {report.updatedHosts, Tr::tr("1 aktualisiert"), Tr::tr("%1 aktualisiert")},
+        {report.unchangedHosts, Tr::tr("1 unverändert"), Tr::tr("%1 unverändert")},
+        {report.newGroups, Tr::tr("1 neue Gruppe"), Tr::tr("%1 neue Gruppen")},
+        {report.newTags, Tr::tr("1 neuer Tag"), Tr::tr("%1 neue Tags")},
+        {report.newKeys, Tr::tr("1 neuer Key"), Tr::tr("%1 neue Keys")},
+        {report.newKnownHosts, Tr::tr("1 neuer Known Host"), Tr::tr("%1 neue Known Hosts")},
+        {report.passwords, Tr::tr("1 Passwort"), Tr::tr("%1 Passwörter")},
+        {report.settings, Tr::tr("1 Einstellung"), Tr::tr("%1 Einstellungen")},
     };
     QStringList parts;
-    for (const auto& [count, text] : counts) {
+    for (const auto& [count, one, many] : counts) {
         if (count > 0)
-            parts.append(text.arg(count));
+            parts.append(count == 1 ? one : many.arg(count));
     }
     return parts.join(" · ");
 }

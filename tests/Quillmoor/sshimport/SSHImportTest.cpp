@@ -147,7 +147,7 @@ TEST_F(SSHImportTest, TheSheetIsDoneOnlyWhenTheSaveSucceeded)
 
     mendSaving();
     press("Importieren");
-    EXPECT_TRUE(shows("Importiert: 1 Hosts, 0 Keys, 1 Host-Keys"));
+    EXPECT_TRUE(shows("Importiert: 1 Host, 0 Keys, 1 Host-Key"));
     press("OK");
     EXPECT_EQ(front(), &window);
 }

@@ -128,7 +128,7 @@ TEST_F(VaultSheetsTest, AFileGoesOutAndComesBackThroughTheDialogs)
     EXPECT_TRUE(control("vaultimport.error"));
     mendSaving();
     click("vaultimport.apply");
-    EXPECT_EQ(textOf("vaultimport.summary"), "1 neue Hosts");
+    EXPECT_EQ(textOf("vaultimport.summary"), "1 neuer Host");
     EXPECT_EQ(onDisk<Host>().size(), 1);
     EXPECT_EQ(onDisk<KnownHost>().size(), 1);
 }
