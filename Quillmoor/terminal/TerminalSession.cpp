@@ -263,7 +263,7 @@ void TerminalSession::startLocalShell()
     try {
         m_localProcess = std::make_unique<LocalProcess>(loginShell(), m_terminal->columns(), m_terminal->rows());
     } catch (const Error& error) {
-        const QString text = Tr::tr("Die Shell ließ sich nicht starten: %1").arg(error.description());
+        const QString text = Tr::tr("Process launch failed: %1").arg(error.description());
         receive("\r\n" + withoutControlCharacters(text).toUtf8() + "\r\n");
         return setState(State::closed(text));
     }

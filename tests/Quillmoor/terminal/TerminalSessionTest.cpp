@@ -60,7 +60,7 @@ TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
     const TerminalSession& session = sessions.openLocalTerminal();
     EXPECT_EQ(session.state().kind, Kind::closed);
     EXPECT_TRUE(session.state().text->contains("/nirgends/sh"));
-    EXPECT_TRUE(shows(session, "Die Shell ließ sich nicht starten: /nirgends/sh"));
+    EXPECT_TRUE(shows(session, "Process launch failed: /nirgends/sh"));
 }
 
 TEST_F(TerminalSessionTest, TheEndOfAnOldShellDoesNotEndItsSuccessor)
