@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QuillmoorPlatform/base/Secret.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
 #include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 #include "QuillmoorSSH/openssh/SSHConfigParser.h"
 
 namespace qm {
