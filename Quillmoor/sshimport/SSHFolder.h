@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QuillmoorPlatform/base/Secret.h"
-#include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/KeyFileInfo.h"
 #include "QuillmoorSSH/openssh/KnownHostRecord.h"
 #include "QuillmoorSSH/openssh/SSHConfigParser.h"
 

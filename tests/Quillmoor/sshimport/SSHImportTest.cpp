@@ -1,6 +1,6 @@
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/ScreenFixture.h"
 #include "tests/support/LockedKeyring.h"
 #include "tests/support/Rig.h"
