@@ -38,9 +38,6 @@ struct SSHFolder {
     QList<KnownHostRecord> otherKnownHosts;
     QStringList warnings;
 
-    /// ~/.ssh
-    static QString standardPath();
-
     /// Only reads, on any thread, and never throws: what goes wrong is among the skipped files or the warnings.
     static SSHFolder read(const QString& path);
 };
