@@ -82,7 +82,7 @@ void CloudSettingsStore::synchronize()
                     const auto known = m_entries.constFind(key);
                     if (known != m_entries.cend() && !incoming.stamp.isLaterThan(known->stamp))
                         continue;
-                    m_entries.insert(key, std::move(incoming));
+                    m_entries.insert(key, incoming);
                     if (!changed.contains(key))
                         changed.append(key);
                 } catch (const JsonError&) {

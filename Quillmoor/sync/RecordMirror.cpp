@@ -162,7 +162,7 @@ QMap<QString, RecordMirror::Entry> RecordMirror::readIncoming() const
                 const QString name = QString::fromStdString(key);
                 if (const auto known = latest.constFind(name);
                     known == latest.cend() || incoming.stamp.isLaterThan(known->stamp))
-                    latest.insert(name, std::move(incoming));
+                    latest.insert(name, incoming);
             } catch (const JsonError&) {
             }
         }
