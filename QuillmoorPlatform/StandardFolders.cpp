@@ -2,6 +2,7 @@
 
 #include "QuillmoorPlatform/base/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,6 +30,11 @@ QString data()
 QString config()
 {
     return ownFolderIn(QStandardPaths::GenericConfigLocation);
+}
+
+QString ssh()
+{
+    return QDir::home().filePath(".ssh");
 }
 
 void create(const QString& folder)

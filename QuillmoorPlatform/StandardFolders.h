@@ -2,7 +2,7 @@
 
 #include <QString>
 
-/// Where the application keeps its files. Asking for a path creates nothing.
+/// Where the application keeps its files, and where the user keeps OpenSSH's. Asking for a path creates nothing.
 namespace qm::StandardFolders {
 
 /// The folder of the store: `$XDG_DATA_HOME/quillmoorapp`.
@@ -10,6 +10,9 @@ QString data();
 
 /// The folder of the preferences: `$XDG_CONFIG_HOME/quillmoorapp`.
 QString config();
+
+/// The user's OpenSSH folder: `~/.ssh`.
+QString ssh();
 
 /// Makes the folder and its missing parents, for the user alone. Throws FileError.
 void create(const QString& folder);

@@ -32,7 +32,6 @@ public:
             throw Error("the local pane is not ready");
     }
 
-    FileBrowserSession& operator*() { return m_browser; }
     FileBrowserSession* operator->() { return &m_browser; }
     ModelContext& context() { return m_store.mainContext(); }
 

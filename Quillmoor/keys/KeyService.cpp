@@ -5,8 +5,8 @@
 #include "Quillmoor/store/ModelContext.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
-#include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/KeyFileInfo.h"
 
 namespace qm::KeyService {
 namespace {

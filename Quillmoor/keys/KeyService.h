@@ -2,7 +2,7 @@
 
 #include "Quillmoor/store/Records.h"
 #include "QuillmoorPlatform/base/Error.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
 namespace qm {
 

@@ -2,16 +2,16 @@
 
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/keys/KeyStore.h"
-#include "Quillmoor/sshimport/SSHFolder.h"
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Spinner.h"
 #include "Quillmoor/ui/TextField.h"
+#include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Tr.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -68,7 +68,7 @@ KeysImportSheet::KeysImportSheet(ModelContext& context, QWidget* owner)
 void KeysImportSheet::chooseFile()
 {
     const FileRequest request{
-        .title = Tr::tr("Key importieren"), .folder = SSHFolder::standardPath(), .showsHidden = true};
+        .title = Tr::tr("Key importieren"), .folder = StandardFolders::ssh(), .showsHidden = true};
     chooseFileToOpen(this, request, [this](const QString& path) { readFile(path); });
 }
 

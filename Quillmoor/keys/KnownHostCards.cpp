@@ -5,7 +5,7 @@
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>

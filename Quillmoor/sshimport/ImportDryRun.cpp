@@ -3,6 +3,7 @@
 #include "Quillmoor/sshimport/SSHImportService.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <cstdio>
@@ -41,7 +42,7 @@ QStringList report()
 {
     ModelContainer empty;
     SSHImportService service;
-    service.offer(SSHFolder::read(SSHFolder::standardPath()), empty.mainContext());
+    service.offer(SSHFolder::read(StandardFolders::ssh()), empty.mainContext());
 
     QStringList lines{Tr::tr("Keys:")};
     for (const auto& key : service.keys()) {

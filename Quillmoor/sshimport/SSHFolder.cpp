@@ -132,11 +132,6 @@ QString SSHFolder::ConfiguredHost::pattern() const
     return HostKeyVerifier::pattern(imported.hostName, port());
 }
 
-QString SSHFolder::standardPath()
-{
-    return QDir::home().filePath(".ssh");
-}
-
 SSHFolder SSHFolder::read(const QString& path)
 {
     return Reader(path).read();

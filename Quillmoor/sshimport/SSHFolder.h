@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QuillmoorPlatform/base/Secret.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
-#include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 #include "QuillmoorSSH/openssh/SSHConfigParser.h"
 
 namespace qm {
@@ -37,9 +37,6 @@ struct SSHFolder {
     /// The entries of known_hosts that belong to none of the hosts.
     QList<KnownHostRecord> otherKnownHosts;
     QStringList warnings;
-
-    /// ~/.ssh
-    static QString standardPath();
 
     /// Only reads, on any thread, and never throws: what goes wrong is among the skipped files or the warnings.
     static SSHFolder read(const QString& path);

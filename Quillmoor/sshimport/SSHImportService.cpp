@@ -4,7 +4,7 @@
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "QuillmoorPlatform/base/Async.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 #include <QDir>
 

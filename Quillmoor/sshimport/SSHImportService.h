@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quillmoor/sshimport/SSHFolder.h"
+#include "QuillmoorPlatform/StandardFolders.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -36,7 +37,7 @@ public:
         bool operator==(const Result&) const = default;
     };
 
-    explicit SSHImportService(QString sshDir = SSHFolder::standardPath());
+    explicit SSHImportService(QString sshDir = StandardFolders::ssh());
 
     /// Reads the folder off the main thread, and offers what it holds.
     QCoro::Task<> scan(const ModelContext& context);

@@ -61,7 +61,12 @@ bool isolatedRun()
 bool detectIsolatedRun(const QStringList& arguments)
 {
     return arguments.contains("--selftest") || arguments.contains("--import-dry-run") ||
-           arguments.contains(schemaSwitch) || qgetenv("QM_UITEST") == "1";
+           arguments.contains(schemaSwitch) || isUITest();
+}
+
+bool isUITest()
+{
+    return qgetenv("QM_UITEST") == "1";
 }
 
 bool defaultsBool(const char* key)

@@ -40,6 +40,8 @@ QStringList commandLine();
 bool isolatedRun();
 /// The rule behind isolatedRun(), for the given command line and the present environment.
 bool detectIsolatedRun(const QStringList& arguments);
+/// True while QM_UITEST=1: a test drives the windows from outside.
+bool isUITest();
 
 /// A preference flag that counts as true unless it holds false.
 bool defaultsBool(const char* key);

@@ -50,12 +50,7 @@ public:
     /// The longer one of the settings.
     QString detailedStatus() const;
 
-    /// Why the cloud folder cannot be used, and what to do about it.
-    const std::optional<QString>& accountProblem() const { return m_accountProblem; }
-    const std::optional<QString>& lastError() const { return m_lastError; }
     std::optional<Date> lastSuccess() const;
-    /// What the start did with keyring items, when it did anything.
-    const std::optional<QString>& keychainReport() const { return m_keychainReport; }
 
     /// Exchanges settings and records now, reads the store again and raises listRevision(), also in an isolated run.
     /// Ignored while one runs.
@@ -75,7 +70,6 @@ private:
     bool isMirroring() const { return m_mirror != nullptr; }
     void checkAccount();
     void poll();
-    void scheduleExport();
     QCoro::Task<> exchangeRecords();
     void raiseListRevision();
     void adoptKeychainItems();
@@ -88,8 +82,10 @@ private:
     bool m_exchanging = false;
     bool m_manualRunning = false;
     int m_listRevision = 0;
+    /// Why the cloud folder cannot be used, and what to do about it.
     std::optional<QString> m_accountProblem;
     std::optional<QString> m_lastError;
+    /// What the start did with keyring items, when it did anything.
     std::optional<QString> m_keychainReport;
     std::optional<Date> m_lastSuccess;
     std::optional<Date> m_lastManualSync;

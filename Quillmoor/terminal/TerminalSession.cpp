@@ -11,7 +11,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/ShellSession.h"
-#include "QuillmoorSSH/connection/StartupLine.h"
+#include "QuillmoorSSH/openssh/StartupLine.h"
 #include "QuillmoorTerminal/pty/LocalProcess.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
 

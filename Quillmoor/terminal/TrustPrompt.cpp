@@ -7,7 +7,7 @@
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/SelectableText.h"
 #include "QuillmoorPlatform/base/Tr.h"
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 #include <QKeyEvent>
 

@@ -59,7 +59,6 @@ public:
                 const QColor& color = Palette::text);
 
     Label* label() const { return m_label; }
-    SymbolView* symbolView() const { return m_symbol; }
     void setColor(const QColor& color);
 
 private:

@@ -183,7 +183,7 @@ void OpenSSHExportSheet::build()
 
 void OpenSSHExportSheet::offer(const OpenSSHExport::Result& result)
 {
-    if (isUITest())
+    if (AppStore::isUITest())
         return save(result, uiTestOpenSSHFolder(), Tr::tr("Erstellt: %1").arg(result.files.keys().join(", ")));
     chooseFolder(this, {.title = Tr::tr("Ordner „quillmoor“ anlegen in"), .showsHidden = true},
                  [this, result](const QString& folder) { saveInside(folder, result); });

@@ -16,11 +16,6 @@ QString inDocuments(const QString& name)
 
 } // namespace
 
-bool isUITest()
-{
-    return qgetenv("QM_UITEST") == "1";
-}
-
 QString uiTestVaultFile()
 {
     return inDocuments("uitest.korvalune");

@@ -4,10 +4,8 @@
 
 namespace qm {
 
-/// With QM_UITEST=1 the sheets use fixed files in the Documents folder, so that a test from outside needs no dialog.
-bool isUITest();
-
-/// Those files. Asking for one creates the Documents folder, or throws FileError.
+/// The fixed files in the Documents folder that the sheets use while AppStore::isUITest(), so that a test from outside
+/// needs no dialog. Asking for one creates the Documents folder, or throws FileError.
 QString uiTestVaultFile();
 QString uiTestOpenSSHFolder();
 

@@ -100,7 +100,7 @@ void VaultExportSheet::encrypt()
 
 void VaultExportSheet::offer(const Sealed& sealed)
 {
-    if (isUITest())
+    if (AppStore::isUITest())
         return save(sealed, uiTestVaultFile(), Tr::tr(" (%1 Hosts)").arg(sealed.hosts));
     const QString name = defaultFileName(AppStore::deviceName(), QDate::currentDate()) + '.' + Korvalune::fileExtension;
     chooseFileToSave(this, {.title = Tr::tr("Exportieren"), .name = name, .extension = Korvalune::fileExtension},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 #include <QByteArray>
 #include <QList>

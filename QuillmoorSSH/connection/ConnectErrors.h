@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QuillmoorPlatform/base/Error.h"
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 #include <QStringList>
 

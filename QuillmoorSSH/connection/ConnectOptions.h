@@ -2,9 +2,9 @@
 
 #include "QuillmoorPlatform/base/Secret.h"
 #include "QuillmoorSSH/connection/DeviceKey.h"
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
 #include "QuillmoorSSH/keys/PrivateKeyMaterial.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
 #include <QCoroTask>
 #include <QList>

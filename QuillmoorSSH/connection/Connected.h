@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QuillmoorSSH/connection/DetectedOS.h"
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
 #include "QuillmoorSSH/connection/SSHClient.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
 #include <QCoroTask>
 

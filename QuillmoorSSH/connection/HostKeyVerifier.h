@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "QuillmoorSSH/connection/KnownHostConsistency.h"
 
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 namespace qm::KnownHostConsistency {
 

@@ -1,6 +1,6 @@
 #include "QuillmoorSSH/openssh/KnownHostsFile.h"
 
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 #include "QuillmoorSSH/openssh/Wildcard.h"
 
 #include <QMessageAuthenticationCode>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuillmoorSSH/connection/KnownHostRecord.h"
+#include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "QuillmoorSSH/openssh/OpenSSHExport.h"
 
 #include "QuillmoorPlatform/base/Tr.h"
-#include "QuillmoorSSH/connection/StartupLine.h"
 #include "QuillmoorSSH/openssh/OpenSSHKeyFile.h"
+#include "QuillmoorSSH/openssh/StartupLine.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

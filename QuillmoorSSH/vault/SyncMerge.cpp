@@ -1,7 +1,7 @@
 #include "QuillmoorSSH/vault/SyncMerge.h"
 
 #include "QuillmoorPlatform/base/Text.h"
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 #include <QStringList>
 

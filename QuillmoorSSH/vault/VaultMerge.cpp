@@ -2,7 +2,7 @@
 
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/KnownHostConsistency.h"
-#include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/KeyFileInfo.h"
 #include "QuillmoorSSH/vault/SyncMerge.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/store/ModelContext.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 #include <QElapsedTimer>
 

@@ -8,7 +8,7 @@
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "QuillmoorPlatform/base/Uuid.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 namespace qm::selftest {
 

@@ -7,7 +7,7 @@
 #include "Quillmoor/keys/PublicKeyText.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/TextField.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/ScreenFixture.h"
 #include "tests/support/LockedKeyring.h"
 

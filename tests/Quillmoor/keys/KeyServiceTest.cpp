@@ -1,7 +1,7 @@
 #include "Quillmoor/keys/KeyService.h"
 
 #include "Quillmoor/keys/KeyStore.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/SecretTool.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
 #include "tests/support/LockedKeyring.h"

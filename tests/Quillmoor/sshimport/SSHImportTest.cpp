@@ -1,6 +1,7 @@
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/ScreenFixture.h"
 #include "tests/support/LockedKeyring.h"
 #include "tests/support/Rig.h"
@@ -56,7 +57,7 @@ protected:
     void scan() { await(service.scan(context)); }
     Result import() { return await(service.importSelected(context)); }
 
-    QDir ssh{SSHFolder::standardPath()};
+    QDir ssh{StandardFolders::ssh()};
     const QString hostKey = Rig::hostKey();
     SSHImportService service;
 };

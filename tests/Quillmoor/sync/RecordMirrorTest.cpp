@@ -5,7 +5,7 @@
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/HostKeyVerifier.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/sync/SharedCloud.h"
 #include "tests/support/Support.h"
 

@@ -4,7 +4,7 @@
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "QuillmoorPlatform/Preferences.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
 #include "tests/QuillmoorSSH/connection/Connecting.h"

@@ -3,7 +3,7 @@
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/settings/Settings.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/SecretTool.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
 

@@ -1,6 +1,6 @@
 #include "QuillmoorSSH/connection/ShellSession.h"
 
-#include "QuillmoorSSH/connection/StartupLine.h"
+#include "QuillmoorSSH/openssh/StartupLine.h"
 #include "tests/QuillmoorSSH/connection/Connecting.h"
 #include "tests/QuillmoorSSH/connection/Footprint.h"
 #include "tests/support/TestServer.h"

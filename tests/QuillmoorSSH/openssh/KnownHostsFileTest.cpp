@@ -1,7 +1,7 @@
 #include "QuillmoorSSH/openssh/KnownHostsFile.h"
 
 #include "QuillmoorPlatform/base/Files.h"
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/support/Support.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "QuillmoorSSH/openssh/OpenSSHExport.h"
 
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/QuillmoorSSH/openssh/ResolvedConfig.h"
 
 #include <QTemporaryDir>

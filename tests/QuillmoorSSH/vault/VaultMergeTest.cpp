@@ -1,6 +1,6 @@
 #include "QuillmoorSSH/vault/VaultMerge.h"
 
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/support/Support.h"
 
 namespace qm::test {

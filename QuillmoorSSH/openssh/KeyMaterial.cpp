@@ -1,4 +1,4 @@
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 #include "QuillmoorSSH/openssh/KeyPair.h"
 #include "QuillmoorSSH/openssh/OpenSSHKeyFile.h"

@@ -1,4 +1,4 @@
-#include "QuillmoorSSH/keys/KeyFileInfo.h"
+#include "QuillmoorSSH/openssh/KeyFileInfo.h"
 
 #include "QuillmoorSSH/keys/Fingerprint.h"
 #include "QuillmoorSSH/openssh/KeyContainer.h"

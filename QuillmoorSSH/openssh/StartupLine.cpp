@@ -1,4 +1,4 @@
-#include "QuillmoorSSH/connection/StartupLine.h"
+#include "QuillmoorSSH/openssh/StartupLine.h"
 
 namespace qm::StartupLine {
 

@@ -1,4 +1,4 @@
-#include "QuillmoorSSH/connection/HostKeyInfo.h"
+#include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 #include "QuillmoorSSH/keys/Fingerprint.h"
 

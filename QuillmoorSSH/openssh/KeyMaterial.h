@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QuillmoorSSH/keys/KeyFileInfo.h"
 #include "QuillmoorSSH/keys/PrivateKeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyFileInfo.h"
 
 /// The two ways in which a private key enters the application.
 namespace qm::KeyMaterial {

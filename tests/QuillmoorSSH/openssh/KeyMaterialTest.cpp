@@ -1,4 +1,4 @@
-#include "QuillmoorSSH/keys/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Json.h"
