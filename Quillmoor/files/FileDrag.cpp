@@ -2,6 +2,7 @@
 
 #include "Quillmoor/files/FileBrowserSession.h"
 #include "QuillmoorPlatform/base/Async.h"
+#include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorPlatform/desktop/FileManager.h"
@@ -47,13 +48,6 @@ struct Export {
 
 Payload latest;
 std::vector<Export> exports;
-
-QString listText(QStringList texts)
-{
-    for (QString& text : texts)
-        text = '"' + text.replace('\\', "\\\\").replace('"', "\\\"") + '"';
-    return '[' + texts.join(", ") + ']';
-}
 
 void receivePayload(const QString& token, FileBrowserSession& browser, PaneSide side, const QByteArray& target,
                     bool move)

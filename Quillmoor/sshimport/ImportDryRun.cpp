@@ -4,6 +4,7 @@
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <cstdio>
@@ -24,13 +25,6 @@ QString printable(const QString& text)
             result += character;
     }
     return result;
-}
-
-QString listText(QStringList texts)
-{
-    for (QString& text : texts)
-        text = '"' + text.replace('\\', "\\\\").replace('"', "\\\"") + '"';
-    return '[' + texts.join(", ") + ']';
 }
 
 QString truth(bool value)

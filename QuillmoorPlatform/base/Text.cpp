@@ -40,4 +40,11 @@ const QCollator& naturalOrder()
     return order;
 }
 
+QString listText(QStringList texts)
+{
+    for (QString& text : texts)
+        text = '"' + text.replace('\\', "\\\\").replace('"', "\\\"") + '"';
+    return '[' + texts.join(", ") + ']';
+}
+
 } // namespace qm

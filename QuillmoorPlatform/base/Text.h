@@ -19,4 +19,7 @@ QLocale germanLocale();
 /// Orders names as people expect: German alphabet, case ignored, "node2" before "node10". One per thread.
 const QCollator& naturalOrder();
 
+/// `["a", "b"]`: each text in double quotes, with quotes and backslashes as escapes. For logs and traces.
+QString listText(QStringList texts);
+
 } // namespace qm
