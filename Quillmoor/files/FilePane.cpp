@@ -171,7 +171,9 @@ void FilePane::showProblem(const ConnectProblem& problem)
     case Kind::passwordRejected: m_passwordHint = problem.text; [[fallthrough]];
     case Kind::passwordMissing: return setState({State::needsPassword});
     case Kind::hostKeyChanged:
-    case Kind::hostKeyConflict: return setState({State::blocked, problem.text});
+        return setState({.kind = State::blocked, .text = problem.text, .block = HostKeyBlock::changed});
+    case Kind::hostKeyConflict:
+        return setState({.kind = State::blocked, .text = problem.text, .block = HostKeyBlock::conflict});
     default: return fail(problem.text);
     }
 }

@@ -3,6 +3,7 @@
 #include "Quillmoor/files/PaneRows.h"
 #include "Quillmoor/files/PaneSide.h"
 #include "Quillmoor/terminal/HostConnector.h"
+#include "Quillmoor/terminal/HostKeyBlock.h"
 #include "QuillmoorSSH/files/FileBackend.h"
 
 namespace qm {
@@ -32,6 +33,8 @@ public:
         /// What the trust question is about.
         QString pattern;
         HostKeyInfo key;
+        /// Which host key problem a blocked pane has.
+        HostKeyBlock block = HostKeyBlock::changed;
 
         bool operator==(const ConnState&) const = default;
     };

@@ -105,7 +105,7 @@ QWidget* FilePaneView::makeContent()
             [&pane](Secret password, bool remember) { pane.submitPassword(std::move(password), remember); });
     case Kind::awaitingTrust:
         return new TrustPrompt(state.pattern, state.key, [&pane](bool trusted) { pane.answerTrust(trusted); });
-    case Kind::blocked: return new BlockedPanel(state.text);
+    case Kind::blocked: return new BlockedPanel(state.block, state.text);
     case Kind::failed: return failurePanel(pane);
     case Kind::ready: break;
     }

@@ -7,9 +7,9 @@
 
 namespace qm {
 
-BlockedPanel::BlockedPanel(const QString& detail) : OverlayCard(Palette::red)
+BlockedPanel::BlockedPanel(HostKeyBlock block, const QString& detail) : OverlayCard(Palette::red)
 {
-    const bool conflict = detail.startsWith("WIDERSPRÜCHLICHE");
+    const bool conflict = block == HostKeyBlock::conflict;
     const QString heading = conflict ? Tr::tr("Widersprüchliche Host-Keys") : Tr::tr("Host-Key hat sich geändert");
     const QString explanation =
         conflict ? Tr::tr("Für diesen Host haben verschiedene Geräte verschiedene Schlüssel bestätigt (über iCloud "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quillmoor/terminal/HostKeyBlock.h"
 #include "Quillmoor/terminal/OverlayCard.h"
 
 namespace qm {
@@ -9,7 +10,7 @@ class BlockedPanel : public OverlayCard {
     Q_OBJECT
 
 public:
-    explicit BlockedPanel(const QString& detail);
+    BlockedPanel(HostKeyBlock block, const QString& detail);
 };
 
 } // namespace qm

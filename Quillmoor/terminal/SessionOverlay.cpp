@@ -90,7 +90,7 @@ QWidget* SessionOverlay::makeCard() const
         return new PasswordPrompt(
             session->passwordHint(), [session] { session->cancel(); },
             [session](Secret password, bool remember) { session->submitPassword(std::move(password), remember); });
-    case Kind::blocked: return new BlockedPanel(state.text.value_or(QString()));
+    case Kind::blocked: return new BlockedPanel(state.block, state.text.value_or(QString()));
     default: return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quillmoor/terminal/HostKeyBlock.h"
 #include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
 #include <QString>
@@ -18,9 +19,14 @@ struct SessionState {
     /// The known-host pattern and the key that await the user's trust.
     QString pattern;
     HostKeyInfo key;
+    /// Which host key problem a blocked session has.
+    HostKeyBlock block = HostKeyBlock::changed;
 
     static SessionState awaitingTrust(QString pattern, HostKeyInfo key);
-    static SessionState blocked(QString text) { return {Kind::blocked, std::move(text)}; }
+    static SessionState blocked(HostKeyBlock block, QString text)
+    {
+        return {.kind = Kind::blocked, .text = std::move(text), .block = block};
+    }
     static SessionState closed(std::optional<QString> text = {}) { return {Kind::closed, std::move(text)}; }
 
     /// The name of the kind with what it carries, for reports.

@@ -232,10 +232,10 @@ void TerminalSession::attemptFailed(const ConnectProblem& problem)
     case passwordMissing: return setState({Kind::needsPassword});
     case hostKeyChanged:
         writeStatus(Tone::error, Tr::tr("HOST-KEY GEÄNDERT – Verbindung gesperrt."));
-        return setState(State::blocked(problem.text));
+        return setState(State::blocked(HostKeyBlock::changed, problem.text));
     case hostKeyConflict:
         writeStatus(Tone::error, Tr::tr("WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt."));
-        return setState(State::blocked(problem.text));
+        return setState(State::blocked(HostKeyBlock::conflict, problem.text));
     case noAnswer: writeStatus(Tone::error, problem.text); break;
     case loginRefused:
     case unreachable: writeStatus(Tone::error, Tr::tr("Fehler: %1").arg(problem.text)); break;

@@ -81,19 +81,22 @@ TEST_F(SessionConnect, ATabMayGoAwayAtAnyPointOfAnAttempt)
 TEST_F(SessionConnect, AChangedOrContradictoryKeyBlocksTheTabForGood)
 {
     const Host host = addHost(Rig::keyHost(), context);
-    const auto blockedWith = [&](const QString& keyLine, const QString& start, const QString& line) {
+    const auto blockedWith = [&](const QString& keyLine, HostKeyBlock block, const QString& start,
+                                 const QString& line) {
         KeyService::addKnownHost(knownHost(Rig::keyHost(), keyLine, "tofu"), context);
         TerminalSession& session = sessions.openTerminal(host);
         ASSERT_TRUE(reaches(session, Kind::blocked));
+        EXPECT_EQ(session.state().block, block);
         EXPECT_TRUE(session.state().text->startsWith(start));
         EXPECT_TRUE(shows(session, line));
         session.teardown();
         session.connect();
         EXPECT_EQ(session.state().kind, Kind::blocked);
     };
-    blockedWith(KeyMaterial::generateEd25519("").info.publicKeyOpenSSH, "HOST-KEY GEÄNDERT bei",
+    blockedWith(KeyMaterial::generateEd25519("").info.publicKeyOpenSSH, HostKeyBlock::changed, "HOST-KEY GEÄNDERT bei",
                 "HOST-KEY GEÄNDERT – Verbindung gesperrt.");
-    blockedWith(Rig::hostKey(), "WIDERSPRÜCHLICHE", "WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt.");
+    blockedWith(Rig::hostKey(), HostKeyBlock::conflict, "WIDERSPRÜCHLICHE",
+                "WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt.");
 }
 
 TEST_F(SessionConnect, NamesWhatAHostLacks)
