@@ -1,7 +1,7 @@
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/ui/Appearance.h"
-#include "Quillmoor/ui/TextField.h"
+#include "Quillmoor/ui/SearchField.h"
 #include "bench/Bench.h"
 #include "tests/support/Support.h"
 

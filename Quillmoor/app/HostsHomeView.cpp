@@ -10,7 +10,7 @@
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/terminal/SessionManager.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Layout.h"

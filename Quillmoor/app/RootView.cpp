@@ -6,7 +6,7 @@
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/terminal/TabStrip.h"
 #include "Quillmoor/ui/Button.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Menu.h"

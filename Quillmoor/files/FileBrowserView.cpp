@@ -6,7 +6,7 @@
 #include "Quillmoor/files/FileViewerSheet.h"
 #include "Quillmoor/files/TransferBar.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Painting.h"

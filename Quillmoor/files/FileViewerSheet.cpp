@@ -3,7 +3,7 @@
 #include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/files/FileTextView.h"
 #include "Quillmoor/files/FileTexts.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Painting.h"

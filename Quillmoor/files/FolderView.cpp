@@ -9,7 +9,7 @@
 #include "Quillmoor/files/SourcePicker.h"
 #include "Quillmoor/hosts/OSIconView.h"
 #include "Quillmoor/ui/Button.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Menu.h"

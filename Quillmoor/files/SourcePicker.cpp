@@ -9,7 +9,7 @@
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
-#include "Quillmoor/ui/TextField.h"
+#include "Quillmoor/ui/SearchField.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QAbstractItemDelegate>

@@ -8,11 +8,11 @@
 #include "Quillmoor/hosts/HostSectionsView.h"
 #include "Quillmoor/hosts/LocalTerminalRow.h"
 #include "Quillmoor/terminal/SessionManager.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/EmptyState.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Menu.h"
-#include "Quillmoor/ui/TextField.h"
+#include "Quillmoor/ui/SearchField.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -9,6 +9,7 @@
 #include "Quillmoor/sync/ListQuery.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/EmptyState.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"

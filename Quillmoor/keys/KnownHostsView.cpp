@@ -5,13 +5,14 @@
 #include "Quillmoor/sync/ListQuery.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/EmptyState.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Pasteboard.h"
-#include "Quillmoor/ui/TextField.h"
+#include "Quillmoor/ui/SearchField.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 namespace qm {

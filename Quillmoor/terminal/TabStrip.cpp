@@ -3,7 +3,7 @@
 #include "Quillmoor/terminal/SessionManager.h"
 #include "Quillmoor/terminal/TabButton.h"
 #include "Quillmoor/ui/Button.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
 #include "QuillmoorPlatform/base/Tr.h"

@@ -32,17 +32,4 @@ void Card::paintEvent(QPaintEvent*)
     strokeRounded(painter, rect(), m_radius, m_outline);
 }
 
-Divider::Divider(Qt::Orientation orientation, QColor color) : m_color(color)
-{
-    if (orientation == Qt::Horizontal)
-        setFixedHeight(1);
-    else
-        setFixedWidth(1);
-}
-
-void Divider::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), m_color);
-}
-
 } // namespace qm

@@ -25,16 +25,4 @@ private:
     int m_radius = 10;
 };
 
-/// A hairline between two areas.
-class Divider : public QWidget {
-public:
-    explicit Divider(Qt::Orientation orientation = Qt::Horizontal, QColor color = Palette::border);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QColor m_color;
-};
-
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "Quillmoor/ui/NavigationRow.h"
 
 #include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Painting.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/ui/PageWindow.h"
 
 #include "Quillmoor/ui/Button.h"
-#include "Quillmoor/ui/Card.h"
+#include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"

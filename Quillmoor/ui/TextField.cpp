@@ -1,9 +1,6 @@
 #include "Quillmoor/ui/TextField.h"
 
-#include "Quillmoor/ui/Symbols.h"
-
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTimer>
 
 namespace qm {
@@ -29,27 +26,6 @@ void TextField::keyPressEvent(QKeyEvent* event)
 PasswordField::PasswordField(const QString& placeholder) : TextField(placeholder)
 {
     setEchoMode(Password);
-}
-
-SearchField::SearchField(const QString& placeholder) : TextField(placeholder)
-{
-    setClearButtonEnabled(true);
-    setTextMargins(19, 0, 0, 0);
-}
-
-void SearchField::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && !text().isEmpty())
-        clear();
-    else
-        TextField::keyPressEvent(event);
-}
-
-void SearchField::paintEvent(QPaintEvent* event)
-{
-    TextField::paintEvent(event);
-    QPainter painter(this);
-    paintSymbol(painter, QRect(9, 0, 12, height()), "magnifyingglass", 12, Palette::muted);
 }
 
 void focusAfterDelay(QWidget* widget, bool enabled)

@@ -35,18 +35,6 @@ public:
     Secret secret() const { return Secret::fromText(text()); }
 };
 
-/// A field with a magnifying glass and a button that empties it, as Escape does.
-class SearchField : public TextField {
-    Q_OBJECT
-
-public:
-    explicit SearchField(const QString& placeholder = {});
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-};
-
 /// Gives the widget the keyboard focus after half a second, if it is still shown then.
 void focusAfterDelay(QWidget* widget, bool enabled = true);
 

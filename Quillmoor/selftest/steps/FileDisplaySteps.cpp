@@ -1,5 +1,6 @@
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/Pictures.h"
+#include "Quillmoor/selftest/ScopedPreference.h"
 #include "Quillmoor/selftest/steps/FileTest.h"
 #include "Quillmoor/settings/Settings.h"
 

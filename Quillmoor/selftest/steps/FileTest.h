@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Quillmoor/files/FileBrowserSession.h"
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/SelfTest.h"
 
 namespace qm::selftest {

@@ -1,4 +1,5 @@
 #include "Quillmoor/selftest/Details.h"
+#include "Quillmoor/selftest/ScopedPreference.h"
 #include "Quillmoor/selftest/steps/FileTest.h"
 #include "Quillmoor/settings/Settings.h"
 

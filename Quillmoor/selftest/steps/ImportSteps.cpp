@@ -1,6 +1,6 @@
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/selftest/Details.h"
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/sshimport/SSHImportService.h"
 #include "Quillmoor/store/ModelContext.h"

@@ -2,7 +2,7 @@
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/Pictures.h"
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedPreference.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/store/ModelContext.h"

@@ -1,6 +1,6 @@
 #include "Quillmoor/hosts/EffectiveSettings.h"
 #include "Quillmoor/selftest/ExternalTool.h"
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/steps/VaultPhase.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/vault/VaultService.h"

@@ -1,4 +1,4 @@
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedPreference.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/settings/Settings.h"

@@ -3,7 +3,7 @@
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/Pictures.h"
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedPreference.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/settings/Settings.h"

@@ -1,6 +1,6 @@
 #include "Quillmoor/hosts/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyStore.h"
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/steps/VaultPhase.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"

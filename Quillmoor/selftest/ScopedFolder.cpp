@@ -1,4 +1,4 @@
-#include "Quillmoor/selftest/Scoped.h"
+#include "Quillmoor/selftest/ScopedFolder.h"
 
 #include "QuillmoorPlatform/base/Files.h"
 
@@ -9,15 +9,6 @@
 #include <cerrno>
 
 namespace qm::selftest {
-
-ScopedPreference::ScopedPreference(QString key) : m_key(std::move(key)), m_value(Preferences::standard().value(m_key))
-{
-}
-
-ScopedPreference::~ScopedPreference()
-{
-    Preferences::standard().set(m_key, m_value);
-}
 
 ScopedFolder::ScopedFolder(QString path) : m_path(std::move(path))
 {
