@@ -70,7 +70,9 @@ void SyncMonitor::start(ModelContext& context, Options options)
         m_export.setInterval(1s);
         connect(&m_export, &QTimer::timeout, this, [this] { exchangeRecords(); });
         connect(&context, &ModelContext::saved, this, [this] { m_export.start(); });
-        exchangeRecords();
+        // Comparing every record with the mirror takes a while with thousands of hosts. The first exchange waits as
+        // one after a save does, so that the window comes first.
+        m_export.start();
     }
     m_poll.setInterval(30s);
     connect(&m_poll, &QTimer::timeout, this, &SyncMonitor::poll);
