@@ -104,5 +104,16 @@ TEST_F(FileTextViewTest, ShowsAndSearchesOneLongLineWithoutHoldingUpTheWindow)
     EXPECT_EQ(QApplication::clipboard()->text(), "Nadel");
 }
 
+TEST_F(FileTextViewTest, ShowsAndCopiesManyShortLinesWithoutHoldingUpTheWindow)
+{
+    // Qt spends time on each paragraph, and 2 MiB of short lines took seconds.
+    const QByteArray lines = QByteArray("ab\r\n\n").repeated(150'000);
+    EXPECT_LT(open("lines.txt", lines), 250ms);
+    ASSERT_NE(m_view, nullptr);
+    m_view->selectAll();
+    m_view->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(lines).replace("\r\n", "\n"));
+}
+
 } // namespace
 } // namespace qm::test
