@@ -1,9 +1,7 @@
-#include "Quillmoor/files/FileBrowserSession.h"
-#include "Quillmoor/files/FileTextView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "bench/Bench.h"
-#include "tests/support/Support.h"
+#include "tests/Quillmoor/files/ShownViewer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -22,29 +20,15 @@ struct Opening {
     double untilShown = 0;
 };
 
-/// Opens the file of the left pane's cursor in the viewer, waits until the text is on the screen and has been resized
-/// once, and closes it again.
+/// Opens the file of the left pane's cursor in the viewer until its text is on the screen, and closes it again.
 Opening openViewer(FileBrowserSession& browser)
 {
     QElapsedTimer clock;
     clock.start();
-    FileTextView* view = nullptr;
-    bool isShown = false;
-    browser.viewFile(PaneSide::left);
-    const auto opening = longestStallUntil(
-        [&] {
-            view = browser.view()->window()->findChild<FileTextView*>();
-            return view && view->isVisible();
-        },
-        isShown, 300s);
-    if (!isShown)
+    const ShownViewer shown = showViewer(browser, 300s);
+    if (!shown.view)
         throw Error("the viewer did not show the text");
-    QElapsedTimer resizing;
-    resizing.start();
-    view->window()->resize(view->window()->size() + QSize(37, 0));
-    QCoreApplication::sendPostedEvents();
-    view->window()->repaint();
-    const Opening result{double(std::max<qint64>(opening.count(), resizing.elapsed())), double(clock.elapsed())};
+    const Opening result{double(shown.longestStall.count()), double(clock.elapsed())};
     browser.closeViewer();
     if (!eventually([&] { return !browser.view()->window()->findChild<FileTextView*>(); }))
         throw Error("the viewer did not close");

@@ -3,11 +3,11 @@
 #include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/files/ShortLines.h"
 #include "QuillmoorTerminal/view/FindBar.h"
+#include "tests/Quillmoor/files/ShownViewer.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 
 namespace qm::test {
 namespace {
@@ -50,8 +50,7 @@ protected:
         EXPECT_TRUE(eventually([&] { return browser.left().isReady(); }));
     }
 
-    /// Opens the file in the viewer and waits until its text is on the screen and has been resized once. Gives the
-    /// longest time for which the window did not answer.
+    /// Opens the file in the viewer, and gives the longest time for which the window did not answer.
     std::chrono::milliseconds open(const QString& name, const QByteArray& contents)
     {
         const QByteArray path = QFile::encodeName(files.filePath(name));
@@ -60,23 +59,10 @@ protected:
         EXPECT_TRUE(eventually([&] { return !browser.left().loading() && browser.left().rowCount() == 1; }));
         browser.left().setCursor(path);
 
-        bool isShown = false;
-        browser.viewFile(PaneSide::left);
-        const auto opening = longestStallUntil(
-            [&] {
-                m_view = browser.view()->window()->findChild<FileTextView*>();
-                return m_view && m_view->isVisible();
-            },
-            isShown, 60s);
-        EXPECT_TRUE(isShown);
-        if (!isShown)
-            return opening;
-        QElapsedTimer resizing;
-        resizing.start();
-        m_view->window()->resize(m_view->window()->size() + QSize(37, 0));
-        QCoreApplication::sendPostedEvents();
-        m_view->window()->repaint();
-        return std::max(opening, std::chrono::milliseconds(resizing.elapsed()));
+        const ShownViewer shown = showViewer(browser, 60s);
+        EXPECT_NE(shown.view, nullptr);
+        m_view = shown.view;
+        return shown.longestStall;
     }
 
     const QTemporaryDir files;
