@@ -5,10 +5,11 @@
 #include "QuillmoorTerminal/view/FindBar.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 
 namespace qm {
 
-FileTextView::FileTextView(const QString& text) : m_findBar(new FindBar(this, FindBar::Direction::down))
+FileTextView::FileTextView(const QString& text) : m_lines(text), m_findBar(new FindBar(this, FindBar::Direction::down))
 {
     setReadOnly(true);
     setFrameShape(NoFrame);
@@ -18,7 +19,7 @@ FileTextView::FileTextView(const QString& text) : m_findBar(new FindBar(this, Fi
     const auto applyFont = [this] { setFont(monoFont(qRound(settings::filesFontSize.get()))); };
     settings::filesFontSize.observe(this, applyFont);
     applyFont();
-    setPlainText(text);
+    setPlainText(m_lines.shown());
 
     m_findBar->hide();
     connect(m_findBar, &FindBar::queryChanged, this, &FileTextView::search);
@@ -32,18 +33,33 @@ FileTextView::FileTextView(const QString& text) : m_findBar(new FindBar(this, Fi
 
 void FileTextView::beginSearch()
 {
-    m_findBar->open(textCursor().selectedText().section(QChar::ParagraphSeparator, 0, 0));
+    m_findBar->open(selectedText().section('\n', 0, 0));
+}
+
+QString FileTextView::selectedText() const
+{
+    const QTextCursor cursor = textCursor();
+    return m_lines.textBetween(cursor.selectionStart(), cursor.selectionEnd());
+}
+
+QMimeData* FileTextView::createMimeDataFromSelection() const
+{
+    // The lines as the file has them, without the breaks that are only for showing.
+    auto* data = new QMimeData;
+    data->setText(selectedText());
+    return data;
 }
 
 void FileTextView::search()
 {
-    const QString text = document()->toRawText();
+    const QString& text = m_lines.text();
     const QString query = m_findBar->text();
     const auto next = [&](qsizetype from) { return text.indexOf(query, from, m_findBar->caseSensitivity()); };
     m_matches.clear();
     for (qsizetype at = query.isEmpty() ? -1 : next(0); at >= 0; at = next(at + query.size()))
-        m_matches << int(at);
-    showMatch(std::ranges::lower_bound(m_matches, textCursor().selectionStart()) - m_matches.begin());
+        m_matches << at;
+    const qsizetype from = m_lines.textAt(textCursor().selectionStart());
+    showMatch(std::ranges::lower_bound(m_matches, from) - m_matches.begin());
 }
 
 void FileTextView::showMatch(qsizetype number)
@@ -53,8 +69,9 @@ void FileTextView::showMatch(qsizetype number)
         cursor.setPosition(cursor.selectionStart());
     } else {
         m_current = (number + m_matches.size()) % m_matches.size();
-        cursor.setPosition(m_matches[m_current]);
-        cursor.setPosition(cursor.position() + int(m_findBar->text().size()), QTextCursor::KeepAnchor);
+        const qsizetype match = m_matches[m_current];
+        cursor.setPosition(int(m_lines.shownAt(match)));
+        cursor.setPosition(int(m_lines.shownEnd(match + m_findBar->text().size())), QTextCursor::KeepAnchor);
     }
     setTextCursor(cursor);
     m_findBar->showResult(int(m_current), int(m_matches.size()));

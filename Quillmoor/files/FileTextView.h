@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quillmoor/files/ShortLines.h"
+
 #include <QPlainTextEdit>
 
 namespace qm {
@@ -17,14 +19,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    QString selectedText() const;
     void search();
     void showMatch(qsizetype number);
 
+    const ShortLines m_lines;
     FindBar* m_findBar;
-    /// Where each match begins.
-    QList<int> m_matches;
+    /// Where each match begins in the text.
+    QList<qsizetype> m_matches;
     qsizetype m_current = 0;
 };
 

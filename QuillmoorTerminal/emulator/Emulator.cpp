@@ -46,15 +46,18 @@ Emulator::Effects Emulator::feed(QByteArrayView bytes)
 void Emulator::resetModes()
 {
     m_parser = {};
+    m_repeatable = false;
     if (m_screen.isAlternate())
         switchScreen(1049, false);
     m_screen.softReset();
+    m_savedOnEntering = false;
     m_modes = {};
     m_palette.clearOverrides();
 }
 
 void Emulator::control(char code)
 {
+    m_repeatable = false;
     switch (code) {
     case '\a': m_effects.bell = true; break;
     case '\b': m_screen.moveBy(0, -1); break;
@@ -74,6 +77,7 @@ void Emulator::control(char code)
 
 void Emulator::escape(char intermediate, char final)
 {
+    m_repeatable = false;
     if (intermediate == '(' || intermediate == ')') {
         m_screen.options().charsets[intermediate == ')'] = charsetNamed(final);
         return;
@@ -124,6 +128,7 @@ void Emulator::controlSequence(const ControlSequence& sequence)
         if (!sequence.marker && !sequence.intermediate)
             plainSequence(sequence);
     }
+    m_repeatable = false;
 }
 
 void Emulator::plainSequence(const ControlSequence& sequence)
@@ -151,7 +156,10 @@ void Emulator::plainSequence(const ControlSequence& sequence)
     case 'T': m_screen.scrollDown(count); break;
     case 'X': m_screen.eraseCharacters(count); break;
     case 'Z': m_screen.tab(-count); break;
-    case 'b': m_screen.repeatLastCharacter(count); break;
+    case 'b':
+        if (m_repeatable)
+            m_screen.repeatLastCharacter(count);
+        break;
     case 'd': m_screen.moveTo(count - 1, m_screen.relativeCursor().column); break;
     case 'g':
         if (sequence.at(0) == 0)
@@ -293,10 +301,15 @@ void Emulator::setMode(char marker, int mode, bool on)
 
 void Emulator::switchScreen(int mode, bool alternate)
 {
-    if (alternate == m_screen.isAlternate())
+    // 1049 also clears and restores when the screen is already the one asked for: a program that enters twice finds
+    // the alternate screen empty, and one that leaves twice gets the cursor back again that it saved on entering.
+    const bool switches = alternate != m_screen.isAlternate();
+    if (!switches && (mode != 1049 || (!alternate && !m_savedOnEntering)))
         return;
-    if (mode == 1049 && alternate)
+    if (mode == 1049 && alternate) {
         m_screen.saveCursor();
+        m_savedOnEntering = true;
+    }
     if (mode == 1047 && !alternate)
         m_screen.eraseInDisplay(Screen::Extent::All);
     m_screen.useAlternate(alternate);
@@ -319,6 +332,7 @@ void Emulator::reportMode(char marker, int mode)
 void Emulator::softReset()
 {
     m_screen.softReset();
+    m_savedOnEntering = false;
     m_modes.applicationCursorKeys = m_modes.applicationKeypad = false;
     m_modes.cursorVisible = true;
 }
@@ -326,12 +340,14 @@ void Emulator::softReset()
 void Emulator::fullReset()
 {
     m_screen.reset();
+    m_savedOnEntering = false;
     m_modes = {};
     m_palette.clearOverrides();
 }
 
 void Emulator::command(std::string_view text, std::string_view terminator)
 {
+    m_repeatable = false;
     const auto [head, arguments] = splitOnce(QByteArray(text.data(), qsizetype(text.size())));
     bool isNumber = false;
     const int number = head.toInt(&isNumber);

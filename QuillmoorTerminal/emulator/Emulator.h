@@ -36,8 +36,16 @@ public:
     TerminalPalette& palette() { return m_palette; }
 
 private:
-    void printAscii(std::string_view text) override { m_screen.printAscii(text); }
-    void print(char32_t code) override { m_screen.print(code); }
+    void printAscii(std::string_view text) override
+    {
+        m_screen.printAscii(text);
+        m_repeatable = true;
+    }
+    void print(char32_t code) override
+    {
+        m_screen.print(code);
+        m_repeatable = true;
+    }
     void control(char code) override;
     void escape(char intermediate, char final) override;
     void controlSequence(const ControlSequence& sequence) override;
@@ -71,6 +79,10 @@ private:
     QString m_title;
     QStringList m_savedTitles;
     Effects m_effects;
+    /// A character came last, with no control or sequence after it, so REP may repeat it.
+    bool m_repeatable = false;
+    /// Entering the alternate screen has saved the cursor, which leaving it restores.
+    bool m_savedOnEntering = false;
 };
 
 } // namespace qm

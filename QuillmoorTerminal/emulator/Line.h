@@ -14,7 +14,8 @@ struct Line {
     bool wrapped = false;
 
     int size() const { return int(cells.size()); }
-    Cell at(int column) const { return column < size() ? cells[column] : Cell(); }
+    /// A default blank outside the stored cells, on either side.
+    Cell at(int column) const { return column >= 0 && column < size() ? cells[column] : Cell(); }
     /// The number of cells up to the last one that is not blank.
     int textLength() const;
 

@@ -92,6 +92,7 @@ MappedText textNear(const Screen& screen, Position position)
 QString textOf(const Screen& screen, const Line& line, int from, int to)
 {
     QString text;
+    from = std::max(from, 0);
     if (line.at(from).part == Cell::WideTail && from < to)
         --from;
     for (int column = from; column < to; ++column)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
 
@@ -37,6 +38,19 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 void spin(std::chrono::milliseconds duration)
 {
     std::ignore = eventually([] { return false; }, duration);
+}
+
+std::chrono::milliseconds longestStallUntil(const std::function<bool()>& condition, bool& held,
+                                            std::chrono::milliseconds limit)
+{
+    QElapsedTimer clock;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+    clock.start();
+    tick.start(5);
+    held = eventually(condition, limit);
+    return std::chrono::milliseconds(std::max(longest, clock.elapsed()));
 }
 
 QString errorTextOf(const std::function<void()>& action)

@@ -26,6 +26,10 @@ using namespace std::chrono_literals;
 /// Runs the event loop for a while, to show that something does not happen.
 void spin(std::chrono::milliseconds duration);
 
+/// Like eventually(), and gives the longest time for which the event loop did not turn meanwhile.
+std::chrono::milliseconds longestStallUntil(const std::function<bool()>& condition, bool& held,
+                                            std::chrono::milliseconds limit = 20s);
+
 /// Runs the event loop until the task is done, and gives its result or throws its error.
 template <typename T>
 T await(QCoro::Task<T> task)

@@ -5,9 +5,7 @@
 #include "tests/support/TestServer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace qm::test {
 namespace {
@@ -18,19 +16,6 @@ class FilePaneTest : public StoreFixture {
 protected:
     FilePane pane{PaneSide::right, context};
 };
-
-/// The longest time for which the event loop did not turn while the condition was awaited.
-std::chrono::milliseconds longestStallUntil(const std::function<bool()>& condition, bool& held)
-{
-    QElapsedTimer clock;
-    qint64 longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
-    clock.start();
-    tick.start(5);
-    held = eventually(condition);
-    return std::chrono::milliseconds(longest);
-}
 
 TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWindow)
 {

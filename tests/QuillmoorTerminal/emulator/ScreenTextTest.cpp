@@ -21,6 +21,26 @@ TEST(ScreenText, SelectionsJoinWrappedLines)
     EXPECT_EQ(selected(Block, terminal.at(0, 5), terminal.at(3, 3)), "/e\nts\n\n45");
 }
 
+TEST(ScreenText, ReadsNothingLeftOfTheFirstColumn)
+{
+    const Terminal terminal(6, 3, "abc\r\n漢字x");
+    const struct {
+        Position from;
+        Position to;
+        QString block;
+        QString text;
+    } cases[] = {
+        {terminal.at(0, -3), terminal.at(1, 2), "ab\n漢", "abc\n漢"},
+        {terminal.at(0, -9), terminal.at(1, -1), "\n", "abc\n"},
+        {terminal.at(1, -1), terminal.at(1, 5), "漢字x", "漢字x"},
+    };
+    for (const auto& [from, to, block, text] : cases) {
+        EXPECT_EQ(textInBlock(terminal.screen(), from, to), block) << from.column << " " << to.column;
+        EXPECT_EQ(textIn(terminal.screen(), {from, to}), text) << from.column << " " << to.column;
+    }
+    EXPECT_EQ(terminal.screen().grid().line(terminal.at(0, 0).line).at(-1), Cell());
+}
+
 TEST(ScreenText, SelectionScrollsAlongUntilItsTextIsOverwritten)
 {
     Terminal terminal(8, 2, "one\r\ntwo");
