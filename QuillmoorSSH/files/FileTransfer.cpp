@@ -332,7 +332,7 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
         QString line = item.displayName() + ": " + error.description();
         if (leftover) {
             m_result.leftovers.push_back(*leftover);
-            line += Tr::tr(" (unvollständig liegt noch \"%1\" dort, es wird beim nächsten Verbinden entfernt)")
+            line += Tr::tr(" (der Rest \"%1\" wird beim nächsten Verbinden entfernt)")
                         .arg(RemotePath::displayName(leftover->path));
         }
         if (target.isInPlace())
