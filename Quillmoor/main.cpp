@@ -1,3 +1,4 @@
+#include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/QuillmoorApp.h"
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/app/SingleInstance.h"
@@ -7,6 +8,7 @@
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/store/StoreError.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
@@ -47,7 +49,15 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     installAppearance();
     QApplication::setWindowIcon(applicationIcon());
 
-    std::unique_ptr<ModelContainer> container = AppStore::makeContainer(storeFolder);
+    std::unique_ptr<ModelContainer> container;
+    try {
+        container = AppStore::makeContainer(storeFolder);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        if (!selfTest)
+            showFatalError(error.description());
+        return EXIT_FAILURE;
+    }
     SyncMonitor::shared().start(*container);
     QuillmoorApp app(std::move(container));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
