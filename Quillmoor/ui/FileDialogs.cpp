@@ -4,6 +4,7 @@
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
@@ -50,6 +51,8 @@ void fitColumns(const QFileDialog& dialog)
         list->setColumnWidth(Name, 340);
         list->setColumnWidth(Size, 100);
         list->hideColumn(Type);
+        const QString longestDate = modifiedText(QDateTime(QDate(2000, 12, 28), QTime(20, 48)));
+        list->setColumnWidth(Modified, list->fontMetrics().horizontalAdvance(longestDate) + 32);
     }
 }
 

@@ -42,6 +42,8 @@ TEST(FileDialogs, ShowSizesAndDatesInGermanWhateverTheLocale)
     EXPECT_EQ(cell("mittel", 1), "3 KB");
     EXPECT_EQ(cell("gross", 1), "1,2 MB");
     EXPECT_EQ(cell("klein", 3), "29.12.2026, 11:00");
+    // Wide enough to be read whole, with the margins of a cell.
+    EXPECT_GT(list->columnWidth(3), list->fontMetrics().horizontalAdvance(cell("klein", 3)) + 12);
     dialog->reject();
 }
 
