@@ -73,7 +73,8 @@ void read(const Json& value, Date& date);
 } // namespace detail
 
 /// The value as a bool, an integer that fits T, a double, QString, Secret, QUuid, Date, a QList of such, or any type
-/// with a static `fromJson`. Nothing is converted, except that an integer serves as a double.
+/// with a static `fromJson`. Nothing is converted, except that an integer serves as a double and a whole double as an
+/// integer.
 template <typename T>
 T as(const Json& value)
 {
