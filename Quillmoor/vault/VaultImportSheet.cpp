@@ -151,6 +151,8 @@ void VaultImportSheet::compare(const VaultPayload& payload)
 void VaultImportSheet::showPlan(Opened opened)
 {
     std::exchange(m_password, nullptr)->disconnect(this);
+    // The file is not opened again, and a large one is worth its memory to the import.
+    m_file = {};
     m_opened = std::move(opened);
     m_selected = m_opened->payload.contents;
 

@@ -82,8 +82,13 @@ void wipeString(std::string& text)
 
 Json parse(QByteArrayView text)
 {
+    return parse(text, nullptr);
+}
+
+Json parse(QByteArrayView text, const Json::parser_callback_t& keep)
+{
     refuseHostileText(text);
-    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json value = Json::parse(text.begin(), text.end(), keep, false);
     if (value.is_discarded())
         throw JsonError(Tr::tr("Syntaxfehler"));
     return value;

@@ -38,6 +38,9 @@ namespace json {
 
 /// Reads one value that fills the whole text and nests at most 64 deep.
 Json parse(QByteArrayView text);
+/// Like parse(), showing each part of the value to `keep` as soon as it is read. A part for which it answers false is
+/// left out, which spares a caller that takes the parts over the memory of the whole tree.
+Json parse(QByteArrayView text, const Json::parser_callback_t& keep);
 
 /// UTF-8 with ascending keys; without white space unless an indent is given.
 QByteArray dump(const Json& value, int indent = -1);

@@ -144,6 +144,9 @@ TEST(KorvaluneTest, DecodesThePayloadStrictly)
         {"2222", "1e400", damaged},
         {"2222", "9.3e18", damaged},
         {R"("format":1)", R"("format":2.0)", "Die Datei stammt aus einer neueren Quillmoor-Version (Format 2)."},
+        {R"("tags":[{)", R"("tags":[1,{)", damaged},
+        {R"("tags":[{)", R"("tags":[[{"id":"00000000-0000-4000-8000-00000000000D","name":"x"}],{)", damaged},
+        {R"("tags":[{)", R"("tags":[],"tags":[{)", ""},
     };
     for (const auto& [from, to, text] : cases)
         EXPECT_EQ(refusal(assembled(headerText, changed(payloadText, from, to))), text) << to;
@@ -164,6 +167,34 @@ TEST(KorvaluneTest, ReadsNeitherPipesNorHugeFiles)
     writeFile(folder.filePath("film"), {});
     ASSERT_TRUE(QFile::resize(folder.filePath("film"), 8LL << 30));
     EXPECT_THROW(Korvalune::readFile(folder.filePath("film")), KorvaluneError);
+
+    const QByteArray file = assembled(headerText);
+    writeFile(folder.filePath("small"), file);
+    EXPECT_EQ(Korvalune::readFile(folder.filePath("small")), file);
+    writeFile(folder.filePath("huge"), file);
+    ASSERT_TRUE(QFile::resize(folder.filePath("huge"), (256 << 20) + 1));
+    const double rise =
+        peakMemoryRiseOf([&] { EXPECT_THROW(Korvalune::readFile(folder.filePath("huge")), FileError); });
+    EXPECT_LT(rise, 16);
+}
+
+TEST(KorvaluneTest, ALargePayloadIsReadWithoutATreeOfItsWholeText)
+{
+    VaultPayload payload;
+    for (int index = 0; index < 20'000; ++index) {
+        const QString name = QString("node%1").arg(index);
+        payload.hosts.append({.id = QUuid::createUuid(), .name = name, .address = name + ".example", .user = "u"});
+        payload.knownHosts.append(
+            {.id = QUuid::createUuid(), .hostPattern = name + ".example", .keyType = "ssh-ed25519"});
+    }
+    const Secret text = payload.encode();
+    VaultPayload decoded;
+    const double rise = peakMemoryRiseOf([&] { decoded = VaultPayload::decode(text.view()); });
+    EXPECT_EQ(decoded, payload);
+#ifndef __SANITIZE_ADDRESS__
+    // The records alone take about twice as much as their text; the address sanitizer adds its own.
+    EXPECT_LT(rise, 3.0 * double(text.size()) / (1 << 20));
+#endif
 }
 
 } // namespace
