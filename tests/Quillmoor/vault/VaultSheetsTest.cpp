@@ -133,6 +133,32 @@ TEST_F(VaultSheetsTest, AFileGoesOutAndComesBackThroughTheDialogs)
     EXPECT_EQ(onDisk<KnownHost>().size(), 1);
 }
 
+TEST_F(VaultSheetsTest, AHintOfManyLinesIsShownWhole)
+{
+    QList<QUuid> lost;
+    for (int index = 1; index <= 8; ++index) {
+        Host other(QString("pi%1").arg(index), "pi.lan", 22, "anna");
+        other.keyID = lost.emplace_back(add(SSHKeyRef(QString("Verlorener Schlüssel %1").arg(index))).id);
+        add(other);
+    }
+    startExport();
+    answerFileDialog(m_files.filePath("Backup"));
+    click("vaultexport.close");
+    for (const QUuid& id : lost)
+        context.remove<SSHKeyRef>(id);
+
+    click("vault.import");
+    click("vaultimport.file");
+    answerFileDialog(m_files.filePath("Backup.korvalune"));
+    type("vaultimport.password", "long enough");
+    click("vaultimport.decrypt");
+    auto* hint = control<QLabel>("vaultimport.missingKeys");
+    EXPECT_TRUE(hint->text().contains("Verlorener Schlüssel 8"));
+    spin(100ms);
+    EXPECT_GT(hint->heightForWidth(hint->width()), 2 * hint->fontMetrics().height());
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+}
+
 TEST_F(VaultSheetsTest, ASheetCanBeClosedWhileItWorks)
 {
     const ScopedVariable uiTest("QM_UITEST", "1");
