@@ -164,9 +164,11 @@ TEST_F(VaultSheetsTest, ASheetCanBeClosedWhileItWorks)
     const ScopedVariable uiTest("QM_UITEST", "1");
     startExport();
     click("vaultexport.cancel");
+    settings::appLock.set(false);
     startExport();
     EXPECT_EQ(textOf("vaultexport.done"), "Gespeichert: uitest.korvalune (1 Hosts)");
     click("vaultexport.close");
+    settings::appLock.set(true);
 
     for (const bool closes : {true, false}) {
         click("vault.import");
@@ -177,6 +179,12 @@ TEST_F(VaultSheetsTest, ASheetCanBeClosedWhileItWorks)
             click("vaultimport.cancel");
     }
     EXPECT_EQ(textOf("vaultimport.plan.unchangedHosts"), "1");
+    EXPECT_EQ(textOf("vaultimport.plan.settings"), "1");
+
+    click("vaultimport.apply");
+    EXPECT_EQ(textOf("vaultimport.appLockKept"),
+              "Die App-Sperre bleibt an: Ausschalten lässt sie sich nur unter Einstellungen → Allgemein.");
+    EXPECT_TRUE(settings::appLock.get());
 }
 
 TEST_F(VaultSheetsTest, TheOpenSSHExportWarnsOfAdminKeysAndSparesTheUsersConfig)
