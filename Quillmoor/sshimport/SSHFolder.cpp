@@ -57,6 +57,8 @@ private:
             const Secret text = Secret::take(readRegularFile(file.filePath(), keyFileLimit));
             if (text.view().isValidUtf8() && text.view().contains("PRIVATE KEY-----"))
                 m_found.keys.append({name, KeyFileInfo(text.view()), text});
+        } catch (const FileError& error) {
+            m_found.skipped.append({name, error.reason()});
         } catch (const Error& error) {
             m_found.skipped.append({name, error.description()});
         }

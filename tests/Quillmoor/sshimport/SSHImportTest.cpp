@@ -84,6 +84,19 @@ TEST_F(SSHImportTest, OffersOnlyPrivateKeysAndNeverWaitsForAPipe)
     EXPECT_EQ(service.keys().last().error, "Dieser Key ist schon vorhanden (B_key).");
 }
 
+TEST_F(SSHImportTest, NamesAFileThatCannotBeReadOnce)
+{
+    write("inc.conf", "Host included\n");
+    write("config", "Include inc.conf\nHost nas\n");
+    ASSERT_EQ(chmod(qPrintable(ssh.filePath("inc.conf")), 0), 0);
+
+    scan();
+    EXPECT_THAT(each(service.skipped(), [](const auto& file) { return file.fileName + ": " + file.reason; }),
+                ElementsAre("inc.conf: Keine Berechtigung"));
+    EXPECT_THAT(service.warnings(), ElementsAre("inc.conf: Keine Berechtigung"));
+    EXPECT_THAT(each(service.hosts(), [](const auto& host) { return host.imported.alias; }), ElementsAre("nas"));
+}
+
 TEST_F(SSHImportTest, LinksHostsToTheirKeysAndLeavesTheFolderAsItWas)
 {
     generate("id_ed25519");
