@@ -1,5 +1,6 @@
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
+#include "Quillmoor/ui/Switch.h"
 #include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/ScreenFixture.h"
@@ -164,6 +165,24 @@ TEST_F(SSHImportTest, TheSheetIsDoneOnlyWhenTheSaveSucceeded)
     EXPECT_TRUE(shows("Importiert: 1 Host, 0 Keys, 1 Host-Key"));
     press("OK");
     EXPECT_EQ(front(), &window);
+}
+
+TEST_F(SSHImportTest, HostRowsThatComeLaterFollowTheChoicesMadeBefore)
+{
+    QString config;
+    for (int number = 0; number < 1000; ++number)
+        config += QString("Host node%1\n").arg(number);
+    write("config", config);
+    (new ImportPreviewView(context, &window))->open();
+    const auto switches = [&] { return front()->findChildren<Switch*>(); };
+    ASSERT_TRUE(shows("Hosts (1000)"));
+
+    press("Keine");
+    EXPECT_TRUE(shows("0 Keys, 0 Hosts ausgewählt"));
+    ASSERT_TRUE(eventually([&] { return switches().size() == 1000; }));
+    EXPECT_TRUE(std::ranges::none_of(switches(), &Switch::isChecked));
+    press("Alle");
+    EXPECT_TRUE(shows("0 Keys, 1000 Hosts ausgewählt"));
 }
 
 TEST_F(SSHImportTest, TheDryRunNeedsNeitherDisplayNorBus)
