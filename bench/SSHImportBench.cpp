@@ -1,11 +1,18 @@
-#include "Quillmoor/sshimport/SSHImportService.h"
+#include "Quillmoor/sshimport/ImportPreviewView.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/ui/Appearance.h"
+#include "Quillmoor/ui/Switch.h"
+#include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "bench/Bench.h"
 #include "tests/support/Support.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace qm::bench {
 namespace {
@@ -70,6 +77,52 @@ private:
     QTemporaryDir m_folder;
 };
 
+/// The rig's empty home with this config in ~/.ssh, for as long as the object lives.
+class HomeConfig {
+public:
+    explicit HomeConfig(const QByteArray& text) : m_folder(StandardFolders::ssh())
+    {
+        if (m_folder.exists())
+            throw Error(m_folder.path() + " is there already");
+        writeFile(m_folder.filePath("config"), text);
+    }
+
+    ~HomeConfig() { m_folder.removeRecursively(); }
+
+private:
+    QDir m_folder;
+};
+
+/// The longest time in which the window did not get its turn, from opening the sheet on ~/.ssh until it has laid out
+/// and painted every host.
+double sheetStallMilliseconds()
+{
+    ModelContainer store;
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw Error("the window is not shown");
+
+    QElapsedTimer clock;
+    qint64 lastTurn = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    beat.start(5);
+    clock.start();
+    auto* sheet = new ImportPreviewView(store.mainContext(), &window);
+    sheet->open();
+    if (!eventually([&] { return sheet->findChildren<Switch*>().size() == configuredHosts; }, 60s))
+        throw Error("the sheet does not show every host");
+    // The rows that came last are laid out and painted on the turns that follow.
+    spin(1s);
+    return double(longest);
+}
+
 const Benchmark sshImport("sshimport", [] {
     const QByteArray hosts = config();
     const QByteArray lines = knownHosts();
@@ -81,6 +134,11 @@ const Benchmark sshImport("sshimport", [] {
     const auto eachAlone = [&] { return hostsAlone.scanSeconds() + linesAlone.scanSeconds(); };
     report(
         {"~/.ssh scan, 2000 hosts, 200k known_hosts", "s", "each alone", medians(3, scanOfBoth, eachAlone), atMost(2)});
+
+    installAppearance();
+    const HomeConfig home(hosts);
+    report({"import sheet stall, 2000 hosts", "ms", "limit", medians(3, sheetStallMilliseconds, [] { return 100.0; }),
+            atMost(1)});
 });
 
 } // namespace
