@@ -124,6 +124,22 @@ TEST_F(SSHImportTest, LinksHostsToTheirKeysAndLeavesTheFolderAsItWas)
     EXPECT_TRUE(before.size() > 0 && snapshot() == before);
 }
 
+TEST_F(SSHImportTest, KnowsAStoredHostByItsAddressInAnyCaseItsPortAndItsUser)
+{
+    for (const auto& [address, port, user] : {std::tuple("Example.COM", 22, "tester"),
+                                              {"other.org", 22, ""},
+                                              {"port.org", 2222, "tester"},
+                                              {"kelvin.org", 22, "tester"}})
+        context.insert(Host("stored", address, port, user));
+    write("config", "Host same\n HostName example.com\nHost emptyUser\n HostName other.org\n"
+                    "Host otherPort\n HostName port.org\nHost samePort\n HostName port.org\n Port 2222\n"
+                    "Host otherUser\n HostName example.com\n User root\nHost folded\n HostName \u212Aelvin.org\n");
+
+    scan();
+    EXPECT_THAT(each(service.hosts(), [](const auto& host) { return host.alreadyExists ? "stored" : "new"; }),
+                ElementsAre("stored", "new", "new", "stored", "new", "stored"));
+}
+
 TEST_F(SSHImportTest, AKeyThatFailedCanBeTriedAgain)
 {
     generate("locked", "phrase");
