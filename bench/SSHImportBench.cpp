@@ -21,7 +21,7 @@ using namespace test;
 
 constexpr int configuredHosts = 2'000;
 constexpr int knownHostLines = 200'000;
-// ssh-keygen -H hides a name behind a salt of its own on every line.
+// One line in a thousand hides its name as ssh-keygen -H does, under a salt of its own.
 constexpr int everyHashedLine = 1'000;
 
 /// A config as a fleet has it: a block per host, a few wildcard blocks that add to many of them.
@@ -132,8 +132,7 @@ const Benchmark sshImport("sshimport", [] {
 
     const auto scanOfBoth = [&] { return both.scanSeconds(); };
     const auto eachAlone = [&] { return hostsAlone.scanSeconds() + linesAlone.scanSeconds(); };
-    report(
-        {"~/.ssh scan, 2000 hosts, 200k known_hosts", "s", "each alone", medians(3, scanOfBoth, eachAlone), atMost(2)});
+    report({"ssh scan 2000 hosts, 200k lines", "s", "each alone", medians(3, scanOfBoth, eachAlone), atMost(2)});
 
     installAppearance();
     const HomeConfig home(hosts);
