@@ -3,15 +3,14 @@
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "bench/Bench.h"
+#include "bench/LongestStall.h"
 #include "bench/ManyHosts.h"
 #include "bench/StartedProgram.h"
 #include "tests/support/Support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace qm::bench {
 namespace {
@@ -21,26 +20,6 @@ using namespace test;
 constexpr int fewHosts = 5000;
 constexpr int manyHosts = 50000;
 constexpr double stallLimit = 100;
-
-/// The longest time for which the main thread did not come back to its event loop, while it is watched.
-class LongestStall {
-public:
-    LongestStall()
-    {
-        m_ticks.setTimerType(Qt::PreciseTimer);
-        m_ticks.setInterval(1);
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_ticks.start();
-    }
-
-    double milliseconds() const { return double(m_longest); }
-
-private:
-    QTimer m_ticks;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 QString dataFolder(const QTemporaryDir& home)
 {
@@ -82,13 +61,18 @@ const Benchmark catalogue("catalogue", [] {
     report({"idle memory, 5000 hosts", "MiB", "no hosts", {idleWith(few), empty}, atMost(1.25)});
     report({"idle memory, 50000 hosts", "MiB", "no hosts", {idleWith(many), empty}, atMost(3)});
 
+    // Stores that have never been mirrored, whose every record is stamped at the first exchange; with the folder, all
+    // of them are written too.
+    const QTemporaryDir unmirrored, fresh;
+    fill(unmirrored, manyHosts);
+    fill(fresh, manyHosts);
+    QDir(dataFolder(fresh)).mkdir("cloud");
     installAppearance();
-    report({"longest stall, 50000 hosts", "ms", "limit", {longestStallAfterStart(many), stallLimit}, atMost(1)});
-
-    QDir(dataFolder(many)).mkdir("cloud");
-    const double firstExchange = longestStallAfterStart(many);
-    if (QDir(dataFolder(many) + "/cloud").isEmpty())
-        throw Error("the first exchange wrote nothing into the cloud folder");
+    report({"longest stall, 50000 hosts", "ms", "limit", {longestStallAfterStart(unmirrored), stallLimit}, atMost(1)});
+    const double firstExchange = longestStallAfterStart(fresh);
+    const QFileInfoList written = QDir(dataFolder(fresh) + "/cloud").entryInfoList({"*.records.json"}, QDir::Files);
+    if (written.size() != 1 || written[0].size() < manyHosts * 100)
+        throw Error("the first exchange did not write the hosts into the cloud folder");
     report({"longest stall, first exchange", "ms", "limit", {firstExchange, stallLimit}, atMost(1)});
 });
 
