@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <cmath>
 
@@ -88,8 +90,13 @@ MirrorState::Stored MirrorState::read(const QString& dataFolder)
 {
     if (const QString path = statePath(dataFolder); QFile::exists(path))
         return {readLines(path, readRegularFile(path)), false};
-    if (const QString path = wholeRecordsPath(dataFolder); QFile::exists(path))
-        return {readWholeRecords(readRegularFile(path)), true};
+    if (const QString path = wholeRecordsPath(dataFolder); QFile::exists(path)) {
+        Stored stored{readWholeRecords(readRegularFile(path)), true};
+        // The parsed file of a large catalogue took hundreds of megabytes in small pieces, between which the entries
+        // now lie; without a trim the process would keep them until it ends.
+        ::malloc_trim(0);
+        return stored;
+    }
     return {};
 }
 
