@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quillmoor/store/RecordFields.h"
+#include "Quillmoor/store/RecordSet.h"
 
 #include <QHash>
 
@@ -34,7 +35,7 @@ struct RecordKey {
 
 inline size_t qHash(const RecordKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, int(key.kind), key.id);
+    return qHash(RecordID{key.id}, seed ^ size_t(key.kind));
 }
 
 } // namespace qm
