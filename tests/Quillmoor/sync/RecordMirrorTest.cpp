@@ -302,8 +302,18 @@ TEST_F(RecordMirrorTest, ThousandsOfRecordsArriveInSteps)
             a->context.insert(host);
         }
     });
+    // Edits while the records are read on other threads, on both sides, are not lost.
+    auto exporting = a->mirror.exchange();
+    const QUuid edited = a->context.all<Host>().value(7).id;
+    a->context.update<Host>(edited, [](Host& host) { host.name = "während"; });
+    await(std::move(exporting));
+    auto importing = b->mirror.exchange();
+    b->context.insert(Host("neu", "192.0.2.2", 22, "admin"));
+    await(std::move(importing));
     meet();
-    ASSERT_EQ(b->context.all<Host>().size(), 4500);
+    ASSERT_EQ(b->context.all<Host>().size(), 4501);
+    EXPECT_EQ(a->context.all<Host>().size(), 4501);
+    EXPECT_EQ(b->context.get<Host>(edited)->name, "während");
     EXPECT_TRUE(std::ranges::all_of(a->context.all<Host>(),
                                     [&](const Host& host) { return b->context.get<Host>(host.id) == host; }));
 }
