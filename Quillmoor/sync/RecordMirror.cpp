@@ -98,7 +98,7 @@ struct Arrival {
     std::optional<T> record;
 };
 
-/// The latest change of each record in the other devices' files, where it is later than the one that is known.
+/// A change in another device's file, whose fields stay where the file was parsed.
 struct Incoming {
     ChangeStamp stamp;
     const Json* fields;
