@@ -60,23 +60,43 @@ MirrorEntries readWholeRecords(const QByteArray& contents)
     return entries;
 }
 
-MirrorEntries readLines(const QString& path, const QByteArray& contents)
+/// The fields of a line, split at blanks, without copying them.
+QList<QByteArrayView> fieldsOf(QByteArrayView line)
+{
+    QList<QByteArrayView> fields;
+    for (qsizetype start = 0;;) {
+        const qsizetype blank = line.indexOf(' ', start);
+        fields.append(line.sliced(start, (blank < 0 ? line.size() : blank) - start));
+        if (blank < 0)
+            return fields;
+        start = blank + 1;
+    }
+}
+
+MirrorEntries readLines(const QString& path, QByteArrayView contents)
 {
     MirrorEntries entries;
-    const QList<QByteArray> lines = contents.split('\n');
-    if (lines.value(0) != header)
-        throw FileError(path, EINVAL, Tr::tr("Unbekanntes Format."));
-    for (qsizetype number = 1; number < lines.size(); ++number) {
-        if (lines[number].isEmpty())
+    entries.reserve(std::count(contents.begin(), contents.end(), '\n'));
+    qsizetype number = 0;
+    for (qsizetype start = 0; start < contents.size() || number == 0; ++number) {
+        const qsizetype end = contents.indexOf('\n', start);
+        const QByteArrayView line = contents.sliced(start, (end < 0 ? contents.size() : end) - start);
+        start = end < 0 ? contents.size() : end + 1;
+        if (number == 0) {
+            if (line != header)
+                throw FileError(path, EINVAL, Tr::tr("Unbekanntes Format."));
             continue;
-        const QList<QByteArray> parts = lines[number].split(' ');
+        }
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArrayView> fields = fieldsOf(line);
         bool isNumber = false;
-        const auto key = RecordKey::parse(QString::fromLatin1(parts.value(0)));
-        const double at = parts.value(1).toDouble(&isNumber);
-        const QUuid origin = QUuid::fromString(QLatin1String(parts.value(2)));
-        const QByteArray digest = parts.value(3);
+        const auto key = RecordKey::parse(QString::fromLatin1(fields.value(0)));
+        const double at = fields.value(1).toDouble(&isNumber);
+        const QUuid origin = QUuid::fromString(QLatin1String(fields.value(2)));
+        const QByteArrayView digest = fields.value(3);
         const auto parsed = RecordDigest::fromHex(digest);
-        if (parts.size() != 4 || !key || !isNumber || !std::isfinite(at) || origin.isNull() ||
+        if (fields.size() != 4 || !key || !isNumber || !std::isfinite(at) || origin.isNull() ||
             (digest != "-" && !parsed))
             throw FileError(path, EINVAL, Tr::tr("Zeile %1 ist beschädigt.").arg(number + 1));
         entries.insert(*key, {{Date{at}, origin}, parsed});
@@ -90,13 +110,8 @@ MirrorState::Stored MirrorState::read(const QString& dataFolder)
 {
     if (const QString path = statePath(dataFolder); QFile::exists(path))
         return {readLines(path, readRegularFile(path)), false};
-    if (const QString path = wholeRecordsPath(dataFolder); QFile::exists(path)) {
-        Stored stored{readWholeRecords(readRegularFile(path)), true};
-        // The parsed file of a large catalogue took hundreds of megabytes in small pieces, between which the entries
-        // now lie; without a trim the process would keep them until it ends.
-        ::malloc_trim(0);
-        return stored;
-    }
+    if (const QString path = wholeRecordsPath(dataFolder); QFile::exists(path))
+        return {readWholeRecords(readRegularFile(path)), true};
     return {};
 }
 

@@ -10,10 +10,20 @@ QByteArray RecordDigest::hex() const
 
 std::optional<RecordDigest> RecordDigest::fromHex(QByteArrayView text)
 {
-    const QByteArray bytes = QByteArray::fromHex(text.toByteArray());
-    if (text.size() != 32 || bytes.size() != 16 || bytes.toHex() != text.toByteArray().toLower())
+    if (text.size() != 32)
         return std::nullopt;
-    return fromBytes(bytes);
+    RecordDigest digest;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char digit = text[index];
+        const int value = digit >= '0' && digit <= '9'   ? digit - '0'
+                          : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                                                         : -1;
+        if (value < 0)
+            return std::nullopt;
+        quint64& half = index < 16 ? digest.first : digest.second;
+        half = half << 4 | quint64(value);
+    }
+    return digest;
 }
 
 RecordDigest RecordDigest::fromBytes(QByteArrayView bytes)

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <malloc.h>
+
 namespace qm {
 
 using namespace std::chrono_literals;
@@ -183,7 +185,11 @@ QCoro::Task<> RecordMirror::load()
     const QPointer self(this);
     auto reading = inBackground([folder = m_dataFolder, records = Records(m_context)] {
         try {
-            return std::pair(MirrorState::read(folder), digestsOf(records));
+            auto result = std::pair(MirrorState::read(folder), digestsOf(records));
+            // Reading took many small pieces, between which what is kept now lies; without a trim the process would
+            // hold on to them until it ends. An earlier state file of 50,000 hosts left 277 MiB behind.
+            ::malloc_trim(0);
+            return result;
         } catch (const Error& error) {
             throw Error(Tr::tr("Sync-Stand nicht lesbar: %1").arg(error.description()));
         }
