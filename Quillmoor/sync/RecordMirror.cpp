@@ -198,12 +198,20 @@ QCoro::Task<> RecordMirror::load()
     if (!self || m_isLoaded)
         co_return;
     m_entries = stored.entries;
+    m_entries.reserve(present.size());
     m_isStateStale = stored.isOlderForm;
-    m_isLoaded = true;
     // What changed since the look is compared again anyway.
+    qsizetype budget = step;
     for (const auto& [key, digest] : present.asKeyValueRange()) {
         if (!m_touched.contains(key))
             note(key, digest);
+        if (--budget == 0) {
+            budget = step;
+            auto pausing = delay(0ms);
+            co_await pausing;
+            if (!self)
+                co_return;
+        }
     }
     QList<RecordKey> gone;
     for (const auto& [key, entry] : m_entries.asKeyValueRange()) {
@@ -212,6 +220,7 @@ QCoro::Task<> RecordMirror::load()
     }
     for (const RecordKey& key : std::as_const(gone))
         note(key, std::nullopt);
+    m_isLoaded = true;
 }
 
 void RecordMirror::note(const RecordKey& key, const std::optional<RecordDigest>& now)

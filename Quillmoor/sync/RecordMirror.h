@@ -20,7 +20,7 @@ class ModelContext;
 ///
 /// It follows the store's changes as they come and looks at the whole store once, when it first runs. Reading and
 /// writing files, and whatever grows with the number of records, happens off the main thread; the whole records are
-/// encoded only when there is a folder to write them to. Main thread only.
+/// encoded only when there is a folder to write them to. Main thread only, and one operation at a time.
 class RecordMirror : public QObject {
 public:
     RecordMirror(ModelContext& context, const QString& dataFolder);
