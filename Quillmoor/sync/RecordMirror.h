@@ -18,9 +18,10 @@ class ModelContext;
 /// any other change, also one made while the folder was away. What other devices' files hold is taken in where its
 /// stamp is later; a file that is missing, emptied or damaged deletes nothing.
 ///
-/// It follows the store's changes as they come and looks at the whole store once, when it first runs. Reading and
-/// writing files, and whatever grows with the number of records, happens off the main thread; the whole records are
-/// encoded only when there is a folder to write them to. Main thread only, and one operation at a time.
+/// It follows the store's changes as they come and looks at the whole store once, when it first runs. Files are read,
+/// parsed and written, and records digested and encoded, off the main thread; the whole records are encoded only when
+/// there is a folder to write them to. What must happen on the main thread, comparing and storing, goes in steps that
+/// leave it time between them. Main thread only, and one operation at a time.
 class RecordMirror : public QObject {
 public:
     RecordMirror(ModelContext& context, const QString& dataFolder);
