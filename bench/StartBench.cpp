@@ -5,6 +5,7 @@
 #include "bench/Bench.h"
 #include "tests/support/Support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,10 +19,27 @@ using namespace test;
 
 constexpr int manyHosts = 5000;
 
+/// Data and settings folders for a start. Quillmoor's app lock is off in them, so that its window shows the host list
+/// and not the lock prompt.
+class Home {
+public:
+    Home()
+    {
+        QDir().mkpath(dataFolder());
+        writeFile(configFolder() + "/quillmoorapp/preferences.json", R"({"security.appLock": false})");
+    }
+
+    QString dataFolder() const { return m_folder.filePath("data"); }
+    QString configFolder() const { return m_folder.filePath("config"); }
+
+private:
+    const QTemporaryDir m_folder;
+};
+
 /// A program from its start until the window manager has shown its window and made it the active one.
 class StartedProgram {
 public:
-    StartedProgram(const QString& program, const QTemporaryDir& dataHome)
+    StartedProgram(const QString& program, const Home& home)
     {
         QProcess spy;
         spy.start("xprop", {"-spy", "-root", "_NET_ACTIVE_WINDOW"});
@@ -29,7 +47,8 @@ public:
         spy.readAll();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", dataHome.path());
+        environment.insert("XDG_DATA_HOME", home.dataFolder());
+        environment.insert("XDG_CONFIG_HOME", home.configFolder());
         m_process.setProcessEnvironment(environment);
         m_milliseconds = 1000 * secondsOf([&] {
                              m_process.start(program, {});
@@ -90,8 +109,8 @@ void addManyHosts(ModelContext& context)
     });
 }
 
-/// From the key to the painted list, for the slowest key of a search that is typed and deleted again.
-double slowestSearchKey(ModelContext& context)
+/// From the key to the painted list, for each key of a search that is typed and deleted again, twice.
+std::vector<double> searchKeys(ModelContext& context)
 {
     installAppearance();
     RootView window(context);
@@ -100,19 +119,20 @@ double slowestSearchKey(ModelContext& context)
     if (!field || !QTest::qWaitForWindowExposed(&window))
         throw Error("the host list shows no search field");
 
-    double slowest = 0;
-    for (const char key : std::string_view("node42\b\b\b\b\b\b")) {
-        slowest = std::max(slowest, secondsOf([&] {
-                               QTest::keyClick(field, key);
-                               QCoreApplication::processEvents();
-                               window.repaint();
-                           }));
+    std::vector<double> milliseconds;
+    for (const char key : std::string_view("node42\b\b\b\b\b\bnode42\b\b\b\b\b\b")) {
+        milliseconds.push_back(1000 * secondsOf([&] {
+                                   QTest::keyClick(field, key);
+                                   QCoreApplication::processEvents();
+                                   window.repaint();
+                               }));
     }
-    return 1000 * slowest;
+    std::ranges::sort(milliseconds);
+    return milliseconds;
 }
 
 const Benchmark start("start", [] {
-    const QTemporaryDir home;
+    const Home home;
     const auto timeOf = [&](const QString& program) {
         return [&home, program] { return StartedProgram(program, home).milliseconds(); };
     };
@@ -125,16 +145,18 @@ const Benchmark start("start", [] {
 });
 
 const Benchmark hosts("hosts", [] {
-    const QTemporaryDir empty;
-    const QTemporaryDir full;
-    ModelContainer store(full.filePath("quillmoorapp"));
+    const Home empty;
+    const Home full;
+    ModelContainer store(full.dataFolder() + "/quillmoorapp");
     addManyHosts(store.mainContext());
 
-    const auto timeWith = [](const QTemporaryDir& home) {
+    const auto timeWith = [](const Home& home) {
         return [&home] { return StartedProgram(quillmoor(), home).milliseconds(); };
     };
     report({"start with 5000 hosts", "ms", "no hosts", medians(11, timeWith(full), timeWith(empty)), atMost(2)});
-    report({"search key with 5000 hosts", "ms", "limit", {slowestSearchKey(store.mainContext()), 50}, atMost(1)});
+    const std::vector<double> keys = searchKeys(store.mainContext());
+    report({"search key with 5000 hosts, median", "ms", "limit", {keys[keys.size() / 2], 50}, atMost(1)});
+    report({"search key with 5000 hosts, slowest", "ms", "limit", {keys.back(), 50}, atMost(1)});
 });
 
 } // namespace
