@@ -155,8 +155,8 @@ const Benchmark hosts("hosts", [] {
     };
     report({"start with 5000 hosts", "ms", "no hosts", medians(11, timeWith(full), timeWith(empty)), atMost(2)});
     const std::vector<double> keys = searchKeys(store.mainContext());
-    report({"search key with 5000 hosts, median", "ms", "limit", {keys[keys.size() / 2], 50}, atMost(1)});
-    report({"search key with 5000 hosts, slowest", "ms", "limit", {keys.back(), 50}, atMost(1)});
+    report({"search key, 5000 hosts, median", "ms", "limit", {keys[keys.size() / 2], 50}, atMost(1)});
+    report({"search key, 5000 hosts, slowest", "ms", "limit", {keys.back(), 50}, atMost(1)});
 });
 
 } // namespace
