@@ -2,9 +2,9 @@
 
 #include "Quillmoor/app/HostsHomeView.h"
 #include "Quillmoor/lock/AppLock.h"
-#include "Quillmoor/lock/LockCovers.h"
+#include "Quillmoor/lockviews/LockCovers.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/terminal/TabStrip.h"
+#include "Quillmoor/tabs/TabStrip.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"

@@ -3,7 +3,7 @@
 #include "Quillmoor/files/FilePane.h"
 #include "Quillmoor/files/FileRequests.h"
 #include "Quillmoor/files/TransferJob.h"
-#include "Quillmoor/terminal/Tab.h"
+#include "Quillmoor/tabs/Tab.h"
 
 class QUrl;
 

@@ -1,8 +1,8 @@
 #include "Quillmoor/files/SourcePicker.h"
 
 #include "Quillmoor/files/FilePane.h"
-#include "Quillmoor/hosts/EffectiveSettings.h"
-#include "Quillmoor/hosts/HostOrder.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/hosts/HostRow.h"
 #include "Quillmoor/hosts/OSIconView.h"
 #include "Quillmoor/store/ModelContext.h"

@@ -1,6 +1,6 @@
 #include "Quillmoor/hosts/HostRow.h"
 
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/hosts/OSIconView.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/ui/Badge.h"

@@ -2,7 +2,7 @@
 
 #include "Quillmoor/keys/KeyComment.h"
 #include "Quillmoor/keys/KeyStore.h"
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/tpm/Tpm.h"

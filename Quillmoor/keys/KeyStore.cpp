@@ -1,7 +1,7 @@
 #include "Quillmoor/keys/KeyStore.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorPlatform/keyring/Keyring.h"

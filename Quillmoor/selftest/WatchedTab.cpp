@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/WatchedTab.h"
 
 #include "Quillmoor/selftest/Details.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
 

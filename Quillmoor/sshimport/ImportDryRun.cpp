@@ -1,7 +1,7 @@
 #include "Quillmoor/sshimport/ImportDryRun.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/sshimport/SSHImportService.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Text.h"

@@ -1,6 +1,6 @@
 #include "Quillmoor/store/Records.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 
 namespace qm {
 

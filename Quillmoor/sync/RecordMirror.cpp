@@ -2,7 +2,7 @@
 
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/store/RecordFields.h"
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 

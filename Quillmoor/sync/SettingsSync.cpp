@@ -1,7 +1,7 @@
 #include "Quillmoor/sync/SettingsSync.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/sync/CloudSettingsStore.h"
 #include "QuillmoorPlatform/StandardFolders.h"
 

@@ -2,8 +2,8 @@
 
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/sync/CloudFolder.h"
 #include "Quillmoor/sync/RecordMirror.h"

@@ -1,10 +1,10 @@
 #include "Quillmoor/terminal/TerminalCommands.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/sync/SyncMonitor.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Shortcuts.h"

@@ -1,10 +1,10 @@
 #include "Quillmoor/terminal/TerminalSession.h"
 
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "Quillmoor/terminal/SessionTabView.h"
-#include "Quillmoor/terminal/TerminalTheme.h"
+#include "Quillmoor/themes/TerminalTheme.h"
 #include "Quillmoor/ui/Palette.h"
 #include "Quillmoor/ui/Pasteboard.h"
 #include "Quillmoor/ui/Shortcuts.h"

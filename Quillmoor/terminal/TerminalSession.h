@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Quillmoor/terminal/HostConnector.h"
-#include "Quillmoor/terminal/SessionState.h"
-#include "Quillmoor/terminal/Tab.h"
+#include "Quillmoor/tabs/HostConnector.h"
+#include "Quillmoor/tabs/SessionState.h"
+#include "Quillmoor/tabs/Tab.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "Quillmoor/vault/OpenSSHExportSheet.h"
 
-#include "Quillmoor/hosts/EffectiveSettings.h"
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/FileDialogs.h"

@@ -1,6 +1,6 @@
 #include "Quillmoor/vault/VaultExportSheet.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"

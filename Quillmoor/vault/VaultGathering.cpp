@@ -1,6 +1,6 @@
 #include "Quillmoor/keys/KeyStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/vault/KeyringBatch.h"
 #include "Quillmoor/vault/VaultRecords.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/FileTest.h"
 #include "Quillmoor/selftest/steps/Steps.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/files/FileOps.h"
 

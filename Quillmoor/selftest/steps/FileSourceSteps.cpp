@@ -1,6 +1,6 @@
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/steps/FileTest.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 namespace qm::selftest {
 

@@ -1,9 +1,9 @@
-#include "Quillmoor/hosts/HostOrder.h"
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 namespace qm::selftest {
 
