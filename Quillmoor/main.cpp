@@ -1,10 +1,11 @@
 #include "Quillmoor/app/QuillmoorApp.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
-#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/selftest/Run.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/sync/CloudMode.h"
+#include "Quillmoor/sync/SchemaMode.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
@@ -44,7 +45,7 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     installAppearance();
     QApplication::setWindowIcon(applicationIcon());
 
-    std::unique_ptr<ModelContainer> container = AppStore::makeContainer(storeFolder);
+    std::unique_ptr<ModelContainer> container = makeContainer(storeFolder);
     SyncMonitor::shared().start(*container);
     QuillmoorApp app(std::move(container));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
@@ -61,10 +62,10 @@ try {
     const QByteArrayList arguments(argv + 1, argv + argc);
     const bool isSelfTest = arguments.contains("--selftest");
 
-    AppStore::runSchemaModeIfRequested();
+    runSchemaModeIfRequested();
     const QString storeFolder = makeStoreFolder(isSelfTest);
     if (arguments.contains("--import-dry-run")) {
-        AppStore::makeContainer(storeFolder);
+        makeContainer(storeFolder);
         runImportDryRunIfRequested();
     }
     std::optional<selftest::Run> selfTest;

@@ -101,7 +101,7 @@ QWidget* HostsHomeView::makeSidebar()
     addRow(SidebarSection::keys, "keys", Tr::tr("Keys"), "key.horizontal");
     addRow(SidebarSection::knownHosts, "knownHosts", Tr::tr("Known Hosts"), "checkmark.shield");
     column->addStretch();
-    if (AppStore::cloudEnabled()) {
+    if (ThisRun::cloudEnabled()) {
         auto* sync = new SidebarSyncButton(SyncMonitor::shared());
         follow(settings::syncSettings, sync, [sync] { sync->setVisible(settings::syncSettings.get()); });
         column->addWidget(sync);

@@ -1,43 +1,10 @@
 #include "Quillmoor/run/ThisRun.h"
 
-#include "Quillmoor/store/ModelContainer.h"
-#include "Quillmoor/sync/CloudFolder.h"
-#include "Quillmoor/sync/SchemaCheck.h"
-#include "QuillmoorPlatform/Preferences.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QSysInfo>
 
-#include <cstdlib>
-
-namespace qm::AppStore {
-
-namespace {
-
-constexpr auto schemaSwitch = "--init-cloudkit-schema";
-
-CloudMode& storedCloudMode()
-{
-    static CloudMode mode;
-    return mode;
-}
-
-CloudMode decideCloudMode(const QString& folder)
-{
-    if (!cloudEnabled() || isolatedRun())
-        return {};
-    if (!defaultsBool("sync.settings") || !defaultsBool("sync.data"))
-        return {CloudMode::Kind::off};
-    try {
-        CloudFolder(folder).deviceID();
-    } catch (const Error& error) {
-        return {CloudMode::Kind::failed, error.description()};
-    }
-    return {CloudMode::Kind::active};
-}
-
-} // namespace
+namespace qm::ThisRun {
 
 QStringList commandLine()
 {
@@ -69,38 +36,10 @@ bool isUITest()
     return qgetenv("QM_UITEST") == "1";
 }
 
-bool defaultsBool(const char* key)
-{
-    return Preferences::standard().flag(key).value_or(true);
-}
-
 QString deviceName()
 {
     static const QString name = QSysInfo::machineHostName();
     return name.isEmpty() ? QStringLiteral("Linux") : name;
 }
 
-std::unique_ptr<ModelContainer> makeContainer(const QString& folder)
-{
-    auto container = std::make_unique<ModelContainer>(folder);
-    storedCloudMode() = decideCloudMode(folder);
-    return container;
-}
-
-const CloudMode& cloudMode()
-{
-    return storedCloudMode();
-}
-
-void runSchemaModeIfRequested()
-{
-    const QStringList arguments = commandLine();
-    const qsizetype position = arguments.indexOf(schemaSwitch);
-    if (position < 0)
-        return;
-    const QString given = arguments.value(position + 1);
-    const bool passed = runSchemaCheck(given.isEmpty() || given.startsWith('-') ? "/tmp/qm-schema.txt" : given);
-    std::exit(passed ? EXIT_SUCCESS : EXIT_FAILURE);
-}
-
-} // namespace qm::AppStore
+} // namespace qm::ThisRun

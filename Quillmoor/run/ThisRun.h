@@ -3,32 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 namespace qm {
 
-class ModelContainer;
+/// The facts about this run that decide where its data lives and what it may touch. Any thread may ask for them.
+namespace ThisRun {
 
-/// The facts about this run that decide where its data lives. Any thread may ask for them.
-namespace AppStore {
-
-/// How the store was opened, decided once by makeContainer().
-struct CloudMode {
-    enum class Kind {
-        /// No sync in this build, or an isolated run.
-        unavailable,
-        /// Switched off by `sync.settings` or `sync.data`.
-        off,
-        /// Mirrored through the cloud folder.
-        active,
-        /// The mirror could not be set up; the store is local.
-        failed,
-    };
-
-    Kind kind = Kind::unavailable;
-    /// Why it failed.
-    QString failure;
-};
+/// The switch that runs the schema check instead of the application.
+inline constexpr auto schemaSwitch = "--init-cloudkit-schema";
 
 /// Whether this build has sync at all.
 bool cloudEnabled();
@@ -43,21 +24,9 @@ bool detectIsolatedRun(const QStringList& arguments);
 /// True while QM_UITEST=1: a test drives the windows from outside.
 bool isUITest();
 
-/// A preference flag that counts as true unless it holds false.
-bool defaultsBool(const char* key);
-
 /// This computer's name.
 QString deviceName();
 
-/// Opens the store in the folder and decides whether it is mirrored. Throws StoreError.
-std::unique_ptr<ModelContainer> makeContainer(const QString& folder);
-/// Unavailable until makeContainer() has run.
-const CloudMode& cloudMode();
-
-/// With `--init-cloudkit-schema`, tests a local store, writes the report and ends the process. It needs neither an
-/// application object nor a display.
-void runSchemaModeIfRequested();
-
-} // namespace AppStore
+} // namespace ThisRun
 
 } // namespace qm

@@ -66,7 +66,7 @@ void print(const QStringList& lines)
 
 void runImportDryRunIfRequested()
 {
-    if (!AppStore::commandLine().contains("--import-dry-run"))
+    if (!ThisRun::commandLine().contains("--import-dry-run"))
         return;
     try {
         print(report());

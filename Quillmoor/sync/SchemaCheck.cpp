@@ -135,10 +135,10 @@ bool runSchemaCheck(const QString& reportPath)
     report.check(Tr::tr("Temporärer Ordner angelegt"), [&] { return scratch.isValid(); });
     if (scratch.isValid()) {
         checkLocalStore(report, scratch.path() + "/lokal");
-        if (AppStore::cloudEnabled())
+        if (ThisRun::cloudEnabled())
             checkCloudMirror(report, scratch.path());
     }
-    if (!AppStore::cloudEnabled())
+    if (!ThisRun::cloudEnabled())
         report.note(Tr::tr("Sync ist in dieser Ausgabe ausgeschaltet."));
     else if (const auto problem = CloudFolder(StandardFolders::data()).problem())
         report.note(*problem);

@@ -42,7 +42,7 @@ SettingsSync& SettingsSync::shared()
 {
     static auto* cloud = new CloudSettingsStore(StandardFolders::data(), syncedKeys());
     static auto* sync =
-        new SettingsSync(Preferences::standard(), *cloud, AppStore::cloudEnabled() && !AppStore::isolatedRun());
+        new SettingsSync(Preferences::standard(), *cloud, ThisRun::cloudEnabled() && !ThisRun::isolatedRun());
     return *sync;
 }
 

@@ -58,7 +58,7 @@ void addSyncItem(Menu& menu)
         menu.addItem(Tr::tr("Jetzt synchronisieren"), Shortcut::SyncNow, [] { SyncMonitor::shared().syncNow(); });
     sync->setAutoRepeat(false);
     follow(settings::syncSettings, sync,
-           [sync] { sync->setEnabled(AppStore::cloudEnabled() && settings::syncSettings.get()); });
+           [sync] { sync->setEnabled(ThisRun::cloudEnabled() && settings::syncSettings.get()); });
 }
 
 void addNavigationItems(Menu& menu, SessionManager& sessions)

@@ -100,9 +100,9 @@ void VaultExportSheet::encrypt()
 
 void VaultExportSheet::offer(const Sealed& sealed)
 {
-    if (AppStore::isUITest())
+    if (ThisRun::isUITest())
         return save(sealed, uiTestVaultFile(), Tr::tr(" (%1 Hosts)").arg(sealed.hosts));
-    const QString name = defaultFileName(AppStore::deviceName(), QDate::currentDate()) + '.' + Korvalune::fileExtension;
+    const QString name = defaultFileName(ThisRun::deviceName(), QDate::currentDate()) + '.' + Korvalune::fileExtension;
     chooseFileToSave(this, {.title = Tr::tr("Exportieren"), .name = name, .extension = Korvalune::fileExtension},
                      [this, sealed](const QString& path) { save(sealed, path, {}); });
 }

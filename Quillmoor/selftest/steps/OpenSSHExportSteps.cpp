@@ -31,7 +31,7 @@ QCoro::Task<Written> write(SelfTest& test, Host keyHost, QString folder)
 
     test.log("… config bauen, Keys neu verschlüsseln");
     auto building = inBackground([entries = VaultService::openSSHHostEntries(hosts, test.context()), keys] {
-        return OpenSSHExport::build(entries, keys, keyPassphrase, Date::now(), AppStore::deviceName());
+        return OpenSSHExport::build(entries, keys, keyPassphrase, Date::now(), ThisRun::deviceName());
     });
     OpenSSHExport::Result result = co_await building;
     Written written{std::move(result)};

@@ -1,3 +1,5 @@
+#include "Quillmoor/sync/CloudMode.h"
+
 #include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorPlatform/Preferences.h"
@@ -9,18 +11,18 @@
 
 namespace qm::test {
 
-TEST(AppStore, OnlyAnExactSwitchIsolatesARun)
+TEST(ThisRun, OnlyAnExactSwitchIsolatesARun)
 {
-    EXPECT_TRUE(AppStore::detectIsolatedRun({"--selftest", "config.json"}));
-    EXPECT_TRUE(AppStore::detectIsolatedRun({"-x", "--import-dry-run"}));
-    EXPECT_FALSE(AppStore::detectIsolatedRun({"--selftest=config.json"}));
+    EXPECT_TRUE(ThisRun::detectIsolatedRun({"--selftest", "config.json"}));
+    EXPECT_TRUE(ThisRun::detectIsolatedRun({"-x", "--import-dry-run"}));
+    EXPECT_FALSE(ThisRun::detectIsolatedRun({"--selftest=config.json"}));
 }
 
-TEST(AppStore, EitherSyncSwitchKeepsTheStoreLocal)
+TEST(CloudMode, EitherSyncSwitchKeepsTheStoreLocal)
 {
-    if (!AppStore::cloudEnabled())
+    if (!ThisRun::cloudEnabled())
         GTEST_SKIP() << "built without sync";
-    using Kind = AppStore::CloudMode::Kind;
+    using Kind = CloudMode::Kind;
     const QTemporaryDir folder;
     const struct {
         const char* key;
@@ -34,13 +36,13 @@ TEST(AppStore, EitherSyncSwitchKeepsTheStoreLocal)
     };
     for (const auto& each : cases) {
         Preferences::standard().set(each.key, each.value);
-        AppStore::makeContainer(folder.path());
-        EXPECT_EQ(AppStore::cloudMode().kind, each.mode) << each.key;
+        makeContainer(folder.path());
+        EXPECT_EQ(CloudMode::current().kind, each.mode) << each.key;
         Preferences::standard().remove(each.key);
     }
 }
 
-TEST(AppStore, TheSchemaModeReportsWithoutADisplayAndLeavesTheRealStoreAlone)
+TEST(SchemaMode, TheSchemaModeReportsWithoutADisplayAndLeavesTheRealStoreAlone)
 {
     const QTemporaryDir home;
     QProcessEnvironment environment;

@@ -157,7 +157,7 @@ TEST_F(Tabs, TheSessionMenuOffersWhatTheSelectedTabCanDo)
         }
         return titles.mid(0, titles.indexOf("Nächster Tab"));
     };
-    const QStringList sync = AppStore::cloudEnabled() ? QStringList{"Jetzt synchronisieren"} : QStringList{};
+    const QStringList sync = ThisRun::cloudEnabled() ? QStringList{"Jetzt synchronisieren"} : QStringList{};
 
     const QUuid terminal = open(1).first();
     const QUuid files = sessions.openBrowser().id();
