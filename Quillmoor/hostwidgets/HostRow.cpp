@@ -1,7 +1,7 @@
-#include "Quillmoor/hosts/HostRow.h"
+#include "Quillmoor/hostwidgets/HostRow.h"
 
 #include "Quillmoor/hostrules/EffectiveSettings.h"
-#include "Quillmoor/hosts/OSIconView.h"
+#include "Quillmoor/hostwidgets/OSIconView.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/ui/Badge.h"
 #include "Quillmoor/ui/Fonts.h"

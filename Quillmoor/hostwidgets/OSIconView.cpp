@@ -1,4 +1,4 @@
-#include "Quillmoor/hosts/OSIconView.h"
+#include "Quillmoor/hostwidgets/OSIconView.h"
 
 #include "Quillmoor/ui/Painting.h"
 #include "Quillmoor/ui/Palette.h"
