@@ -1,8 +1,6 @@
 #include "Quillmoor/tabs/SessionManager.h"
 
-#include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/terminal/TerminalSession.h"
 #include "QuillmoorPlatform/power/WakeObserver.h"
 
 namespace qm {
@@ -22,26 +20,6 @@ Tab* SessionManager::tab(const std::optional<QUuid>& id) const
 {
     const auto found = std::ranges::find_if(m_tabs, [&](const Tab* tab) { return tab->id() == id; });
     return found != m_tabs.end() ? *found : nullptr;
-}
-
-QList<TerminalSession*> SessionManager::sessions() const
-{
-    return tabsOfKind<TerminalSession>();
-}
-
-TerminalSession* SessionManager::activeSession() const
-{
-    return qobject_cast<TerminalSession*>(activeTab());
-}
-
-QList<FileBrowserSession*> SessionManager::browsers() const
-{
-    return tabsOfKind<FileBrowserSession>();
-}
-
-FileBrowserSession* SessionManager::activeBrowser() const
-{
-    return qobject_cast<FileBrowserSession*>(activeTab());
 }
 
 void SessionManager::setSelection(std::optional<QUuid> id)
@@ -79,36 +57,11 @@ void SessionManager::add(std::unique_ptr<Tab> tab, const std::optional<QUuid>& a
     emit orderChanged();
 }
 
-TerminalSession& SessionManager::openTerminal(const Host& host)
+void SessionManager::open(std::unique_ptr<Tab> tab)
 {
-    return open(std::make_unique<TerminalSession>(host, m_context));
-}
-
-TerminalSession& SessionManager::openLocalTerminal()
-{
-    return open(std::make_unique<TerminalSession>(m_context));
-}
-
-TerminalSession& SessionManager::open(std::unique_ptr<TerminalSession> session)
-{
-    TerminalSession& opened = *session;
-    add(std::move(session));
-    setSelection(opened.id());
-    opened.connect();
-    return opened;
-}
-
-FileBrowserSession& SessionManager::openBrowser(const Host* host)
-{
-    auto browser = std::make_unique<FileBrowserSession>(m_context);
-    FileBrowserSession& opened = *browser;
-    if (host) {
-        opened.right().selectHost(*host);
-        opened.setActiveSide(PaneSide::right);
-    }
-    add(std::move(browser));
-    setSelection(opened.id());
-    return opened;
+    const QUuid id = tab->id();
+    add(std::move(tab));
+    setSelection(id);
 }
 
 void SessionManager::duplicate(QUuid id)
@@ -164,14 +117,14 @@ void SessionManager::teardownAll()
 
 void SessionManager::applySettingsToAll()
 {
-    for (TerminalSession* session : sessions())
-        session->applySettings();
+    for (Tab* each : QList(m_tabs))
+        each->applySettings();
 }
 
 void SessionManager::handleWake()
 {
-    for (TerminalSession* session : sessions())
-        session->handleWake();
+    for (Tab* each : QList(m_tabs))
+        each->handleWake();
 }
 
 } // namespace qm

@@ -6,15 +6,12 @@
 
 namespace qm {
 
-class FileBrowserSession;
 class ModelContext;
-class TerminalSession;
-struct Host;
 
 /// The tabs of one main window, their order and the selection. No selection means the Hosts home tab, which is not
 /// among the tabs.
 ///
-/// By itself it passes changed terminal settings and a wake from sleep on to its sessions.
+/// By itself it passes changed terminal settings and a wake from sleep on to its tabs.
 class SessionManager : public QObject {
     Q_OBJECT
 
@@ -38,15 +35,17 @@ public:
         }
         return found;
     }
-    QList<TerminalSession*> sessions() const;
-    QList<FileBrowserSession*> browsers() const;
 
     const std::optional<QUuid>& selection() const { return m_selection; }
     /// An unknown id changes nothing.
     void setSelection(std::optional<QUuid> id);
     Tab* activeTab() const { return tab(m_selection); }
-    TerminalSession* activeSession() const;
-    FileBrowserSession* activeBrowser() const;
+    /// The selected tab if it is of this kind.
+    template <typename Kind>
+    Kind* activeTabOfKind() const
+    {
+        return qobject_cast<Kind*>(activeTab());
+    }
     /// Selects the next or the previous tab, going round through the home tab.
     void cycle(bool forward);
     /// 0 is the home tab; a number beyond the last tab changes nothing.
@@ -54,11 +53,8 @@ public:
 
     /// Takes the tab in, behind the given one or else at the end. It is not selected.
     void add(std::unique_ptr<Tab> tab, const std::optional<QUuid>& after = {});
-    /// These two add a session at the end, select it and connect it.
-    TerminalSession& openTerminal(const Host& host);
-    TerminalSession& openLocalTerminal();
-    /// Adds a file tab at the end and selects it. Its right pane connects to the host, if one is given.
-    FileBrowserSession& openBrowser(const Host* host = nullptr);
+    /// Takes the tab in at the end and selects it.
+    void open(std::unique_ptr<Tab> tab);
     /// Opens a copy right behind the tab and selects it.
     void duplicate(QUuid id);
 
@@ -77,7 +73,6 @@ signals:
     void selectionChanged();
 
 private:
-    TerminalSession& open(std::unique_ptr<TerminalSession> session);
     void remove(const QUuid& id);
 
     ModelContext& m_context;

@@ -48,6 +48,10 @@ public:
     virtual std::unique_ptr<Tab> duplicate() const = 0;
 
     virtual void stepFontSize(FontStep step) = 0;
+    /// The terminal's look in the preferences has changed.
+    virtual void applySettings() {}
+    /// The computer has woken from sleep.
+    virtual void handleWake() {}
     /// What a key of the window does while this tab is selected; empty when it is to go on to the receiver.
     virtual std::function<void()> actionForKey(const QKeyEvent& event, const QWidget& receiver);
 

@@ -62,18 +62,17 @@ void share(QList<int>& widths, const QList<int>& natural, qsizetype first, qsize
 
 } // namespace
 
-TabStrip::TabStrip(SessionManager& sessions, QWidget* parent)
+TabStrip::TabStrip(SessionManager& sessions, std::function<void()> newBrowser, QWidget* parent)
     : QWidget(parent),
       m_sessions(sessions),
       m_hosts(new TabButton(
           {.identifier = "tab.hosts", .title = Tr::tr("Hosts"), .symbol = "square.grid.2x2"},
           [&sessions] { sessions.setSelection(std::nullopt); }, nullptr, this)),
-      m_newBrowser(new TabButton(
-          {.identifier = "tab.sftp.new",
-           .title = Tr::tr("SFTP"),
-           .toolTip = Tr::tr("Neuer SFTP-Tab: links dieser Mac, rechts ein Host"),
-           .symbol = "folder"},
-          [&sessions] { sessions.openBrowser(); }, nullptr, this)),
+      m_newBrowser(new TabButton({.identifier = "tab.sftp.new",
+                                  .title = Tr::tr("SFTP"),
+                                  .toolTip = Tr::tr("Neuer SFTP-Tab: links dieser Mac, rechts ein Host"),
+                                  .symbol = "folder"},
+                                 std::move(newBrowser), nullptr, this)),
       m_separator(new Divider(Qt::Vertical, withOpacity(Palette::white, 0.12))),
       m_overflow(identify(new IconButton("chevron.down", Tr::tr("Alle Tabs"), [this] { offerAllTabs(); }),
                           "tabstrip.overflow"))

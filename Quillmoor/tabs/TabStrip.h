@@ -4,6 +4,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 
 namespace qm {
@@ -23,7 +25,8 @@ class TabStrip : public QWidget {
 public:
     static constexpr int barHeight = 40;
 
-    explicit TabStrip(SessionManager& sessions, QWidget* parent = nullptr);
+    /// The button for a new file tab calls newBrowser.
+    TabStrip(SessionManager& sessions, std::function<void()> newBrowser, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

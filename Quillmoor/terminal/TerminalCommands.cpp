@@ -16,7 +16,7 @@ namespace {
 std::function<void()> onActiveSession(SessionManager& sessions, std::function<void(TerminalSession&)> action)
 {
     return [&sessions, action = std::move(action)] {
-        if (TerminalSession* session = sessions.activeSession())
+        if (TerminalSession* session = sessions.activeTabOfKind<TerminalSession>())
             action(*session);
     };
 }
@@ -45,8 +45,8 @@ void addTabItems(Menu& menu, SessionManager& sessions)
     const auto enable = [=, &sessions] {
         close->setEnabled(sessions.activeTab());
         duplicate->setEnabled(sessions.activeTab());
-        reconnect->setEnabled(sessions.activeSession());
-        disconnect->setEnabled(sessions.activeSession());
+        reconnect->setEnabled(sessions.activeTabOfKind<TerminalSession>());
+        disconnect->setEnabled(sessions.activeTabOfKind<TerminalSession>());
     };
     QObject::connect(&sessions, &SessionManager::selectionChanged, &menu, enable);
     enable();

@@ -78,7 +78,7 @@ protected:
 
     TerminalSession& connectedTo(const Host& host)
     {
-        TerminalSession& session = sessions.openTerminal(host);
+        TerminalSession& session = TerminalSession::open(sessions, host);
         EXPECT_TRUE(reaches(session, Kind::connected));
         return session;
     }
