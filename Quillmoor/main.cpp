@@ -1,14 +1,19 @@
+#include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/QuillmoorApp.h"
+#include "Quillmoor/app/RootView.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
 #include "Quillmoor/selftest/Run.h"
+#include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/store/StoreError.h"
 #include "Quillmoor/sync/CloudMode.h"
 #include "Quillmoor/sync/SchemaMode.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
+#include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
@@ -45,13 +50,21 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     installAppearance();
     QApplication::setWindowIcon(applicationIcon());
 
-    std::unique_ptr<ModelContainer> container = makeContainer(storeFolder);
+    std::unique_ptr<ModelContainer> container;
+    try {
+        container = makeContainer(storeFolder);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        if (!selfTest)
+            showFatalError(error.description());
+        return EXIT_FAILURE;
+    }
     SyncMonitor::shared().start(*container);
     QuillmoorApp app(std::move(container));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
     if (selfTest)
         return selfTest->exec(app);
-    app.openMainWindow();
+    UnreadablePreferences::tell(Preferences::standard(), &app.openMainWindow());
     return QApplication::exec();
 }
 
@@ -61,6 +74,8 @@ int main(int argc, char** argv)
 try {
     const QByteArrayList arguments(argv + 1, argv + argc);
     const bool isSelfTest = arguments.contains("--selftest");
+
+    UnreadablePreferences::holdSyncOff(Preferences::standard());
 
     runSchemaModeIfRequested();
     const QString storeFolder = makeStoreFolder(isSelfTest);

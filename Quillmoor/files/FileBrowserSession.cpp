@@ -33,7 +33,11 @@ FileBrowserSession::FileBrowserSession(ModelContext& context)
 {
     for (FilePane* pane : {&m_left, &m_right}) {
         connect(pane, &FilePane::sourceChanged, this, &Tab::labelChanged);
-        connect(pane, &FilePane::stateChanged, this, [this, pane] { dropRequestsOf(pane->side()); });
+        connect(pane, &FilePane::stateChanged, this, [this, pane] {
+            dropRequestsOf(pane->side());
+            if (pane->isReady() && pane->backend() && !pane->backend()->isLocal())
+                sweepLeftovers(pane->backend());
+        });
         connect(pane, &FilePane::warning, this, [this](const QString& text) { setMessage(text); });
     }
     m_left.selectLocal();

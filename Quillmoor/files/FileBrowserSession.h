@@ -100,6 +100,8 @@ private:
     void dropRequestsOf(Side side);
 
     void launch(const std::shared_ptr<TransferJob>& job, std::function<void()> refreshPanes);
+    /// Removes what cut connections left on the server of a pane that has just connected.
+    QCoro::Task<> sweepLeftovers(std::shared_ptr<FileBackend> backend);
     void reportErrors(const QStringList& errors);
 
     void createFolder(Side side, const QString& name);
@@ -118,6 +120,7 @@ private:
     Side m_activeSide = Side::left;
     std::optional<QString> m_message;
     QList<std::shared_ptr<TransferJob>> m_transfers;
+    std::vector<Leftover> m_leftovers;
     std::optional<PendingConflict> m_conflict;
     std::optional<FilePrompt> m_prompt;
     std::optional<PendingDelete> m_pendingDelete;

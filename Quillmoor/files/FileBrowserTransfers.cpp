@@ -97,6 +97,7 @@ void FileBrowserSession::launch(const std::shared_ptr<TransferJob>& job, std::fu
         publish(m_conflict, PendingConflict{question, running->shared_from_this()});
     });
     connect(running, &TransferJob::finished, this, [this, running, refreshPanes] {
+        std::ranges::copy(running->result()->leftovers, std::back_inserter(m_leftovers));
         refreshPanes();
         reportErrors(running->result()->errors);
         QTimer::singleShot(finishedJobLingers, this,
@@ -105,6 +106,35 @@ void FileBrowserSession::launch(const std::shared_ptr<TransferJob>& job, std::fu
     m_transfers << job;
     emit transfersChanged();
     job->run();
+}
+
+QCoro::Task<> FileBrowserSession::sweepLeftovers(std::shared_ptr<FileBackend> backend)
+{
+    std::vector<Leftover> there;
+    std::erase_if(m_leftovers, [&](const Leftover& leftover) {
+        const bool isThere = leftover.identity == backend->identity();
+        if (isThere)
+            there.push_back(leftover);
+        return isThere;
+    });
+    if (there.empty())
+        co_return;
+
+    const QPointer self(this);
+    auto sweeping = inBackground([backend, there] {
+        std::vector<Leftover> kept;
+        std::ranges::copy_if(there, std::back_inserter(kept),
+                             [&](const Leftover& leftover) { return !leftover.sweep(*backend); });
+        return kept;
+    });
+    const std::vector<Leftover> kept = co_await sweeping;
+    if (!self)
+        co_return;
+    std::ranges::copy(kept, std::back_inserter(m_leftovers));
+    for (FilePane* pane : {&m_left, &m_right}) {
+        if (pane->backend() == backend)
+            pane->refresh();
+    }
 }
 
 void FileBrowserSession::dismissTransfer(TransferJob& job)

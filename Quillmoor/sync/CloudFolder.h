@@ -21,6 +21,8 @@ public:
 
     /// Why the folder cannot be used, as a text that says what to do; nothing when it can.
     std::optional<QString> problem() const;
+    /// The same in a few words, for a place with room for two short lines.
+    std::optional<QString> shortProblem() const;
 
     /// This device's id, made on first use and kept in the data folder. Throws FileError.
     QUuid deviceID() const;
@@ -35,6 +37,12 @@ public:
     void writeOwn(const QString& kind, QByteArrayView contents) const;
 
 private:
+    struct Problem {
+        QString text;
+        QString gist;
+    };
+
+    std::optional<Problem> findProblem() const;
     QString fileName(const QUuid& device, const QString& kind) const;
 
     QString m_dataFolder;

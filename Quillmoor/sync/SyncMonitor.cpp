@@ -95,10 +95,15 @@ void SyncMonitor::adoptKeychainItems()
 void SyncMonitor::checkAccount()
 {
     std::optional<QString> problem;
-    if (m_options.isPermitted)
-        problem = CloudFolder(m_options.dataFolder).problem();
+    std::optional<QString> shortProblem;
+    if (m_options.isPermitted) {
+        const CloudFolder folder(m_options.dataFolder);
+        problem = folder.problem();
+        shortProblem = folder.shortProblem();
+    }
     if (problem != m_accountProblem) {
         m_accountProblem = problem;
+        m_shortAccountProblem = shortProblem;
         emit statusChanged();
     }
 }
@@ -212,8 +217,8 @@ QString SyncMonitor::sidebarStatus() const
     if (m_manualRunning || m_exchanging)
         return Tr::tr("läuft …");
     if (hasProblem()) {
-        if (m_accountProblem)
-            return *m_accountProblem;
+        if (m_shortAccountProblem)
+            return *m_shortAccountProblem;
         if (m_lastError)
             return *m_lastError;
         return Tr::tr("Problem, siehe Einstellungen");

@@ -19,6 +19,9 @@ using Kind = FileEntry::Kind;
 
 constexpr std::chrono::milliseconds reportInterval(100);
 
+/// Unwinds a run once a connection is gone: whatever is left would only wait out the time limit again.
+struct ConnectionGone {};
+
 bool isFolder(const FileEntry& entry)
 {
     return entry.kind == Kind::directory;
@@ -50,8 +53,8 @@ void trySetPermissions(FileBackend& backend, const QByteArray& path, quint32 mod
 } // namespace
 
 FileTransfer::FileTransfer(std::shared_ptr<FileBackend> source, std::shared_ptr<FileBackend> destination, bool move)
-    : m_source(std::move(source)),
-      m_destination(std::move(destination)),
+    : m_source(std::make_shared<WatchedBackend>(source)),
+      m_destination(destination == source ? m_source : std::make_shared<WatchedBackend>(std::move(destination))),
       m_move(move)
 {
 }
@@ -65,9 +68,13 @@ TransferResult FileTransfer::run(const std::vector<FileEntry>& items, const QByt
             copyItems(items, directory);
     } catch (const TransferCancelled&) {
         m_result.cancelled = true;
+    } catch (const ConnectionGone&) {
     } catch (const std::exception& error) {
-        m_result.errors << describe(error);
+        record(describe(error), error);
     }
+    if (isConnectionGone() && !m_isLossTold)
+        m_result.errors << Tr::tr("Verbindung verloren: %1")
+                               .arg(m_destination->isLost() ? m_destination->loss() : m_source->loss());
     return m_result;
 }
 
@@ -292,7 +299,7 @@ bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const
         if (content.isSpecial() || isFolder(content))
             throw FileBackendError::notRegular(item.displayName());
         reader = m_source->openForReading(item.path);
-        target.emplace(*m_destination, path, existing, TargetFile::Source{*m_source, item, content});
+        target.emplace(*m_destination, path, existing, TargetFile::Source{*m_source, item, content, m_move});
         isSource = target->isSource();
         const bool leadsElsewhere = target->path() != path;
         if (!isSource && leadsElsewhere && isFolder(m_root) && liesInSource(RemotePath::parent(target->path()), true))
@@ -321,10 +328,18 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
         displaced = target.commit(written, [&] { requireSource(item, true); });
         copied = true;
     } catch (const Error& error) {
+        const std::optional<Leftover> leftover = target.discard();
+        QString line = item.displayName() + ": " + error.description();
+        if (leftover) {
+            m_result.leftovers.push_back(*leftover);
+            line += Tr::tr(" (der Rest \"%1\" wird beim nächsten Verbinden entfernt)")
+                        .arg(RemotePath::displayName(leftover->path));
+        }
         if (target.isInPlace())
-            refuse(item, Tr::tr("nur zum Teil überschrieben (%1)").arg(error.description()));
-        else if (!m_stop.stop_requested())
-            refuse(item, error.description());
+            record(item.displayName() + ": " + Tr::tr("nur zum Teil überschrieben (%1)").arg(error.description()),
+                   error);
+        else if (!m_stop.stop_requested() || leftover)
+            record(line, error);
         checkCancelled();
     }
 
@@ -375,18 +390,23 @@ void FileTransfer::requireSource(const FileEntry& item, bool followLink) const
 void FileTransfer::removeCopiedSources()
 {
     std::optional<QString> firstFailure;
+    bool isLoss = false;
     for (const FileEntry& copied : m_copied) {
         try {
             checkCancelled();
             removeIfUnchanged(copied);
         } catch (const Error& error) {
-            firstFailure = firstFailure.value_or(error.description());
+            if (!firstFailure) {
+                firstFailure = error.description();
+                isLoss = isConnectionLoss(error);
+            }
             if (m_stop.stop_requested() || isConnectionLoss(error))
                 break;
         }
     }
     if (firstFailure) {
         keepSource(m_root.displayName(), *firstFailure);
+        m_isLossTold |= isLoss;
         checkCancelled();
     }
 }
@@ -439,9 +459,22 @@ bool FileTransfer::attempt(const std::function<void()>& step)
     } catch (const TransferCancelled&) {
         throw;
     } catch (const Error& error) {
-        m_result.errors << error.description();
+        record(error.description(), error);
         return false;
     }
+}
+
+/// A connection that is gone gets one line, from the request that found out first.
+void FileTransfer::record(const QString& line, const std::exception& cause)
+{
+    if (isConnectionLoss(cause) && std::exchange(m_isLossTold, true))
+        return;
+    m_result.errors << line;
+}
+
+bool FileTransfer::isConnectionGone() const
+{
+    return m_source->isLost() || m_destination->isLost();
 }
 
 bool FileTransfer::refuse(const FileEntry& item, const QString& reason)
@@ -483,6 +516,8 @@ void FileTransfer::countWritten(qsizetype count)
 void FileTransfer::checkCancelled() const
 {
     TransferCancelled::throwIfRequested(m_stop.get_token());
+    if (isConnectionGone())
+        throw ConnectionGone();
 }
 
 } // namespace qm

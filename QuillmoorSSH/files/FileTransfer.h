@@ -2,6 +2,7 @@
 
 #include "QuillmoorSSH/files/FileBackend.h"
 #include "QuillmoorSSH/files/TransferRecords.h"
+#include "QuillmoorSSH/files/WatchedBackend.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
@@ -11,7 +12,8 @@ namespace qm {
 class TargetFile;
 
 /// Copies or moves entries of one backend into a folder of another, or of the same. Whatever goes wrong, every file
-/// stays whole in at least one place. One object serves one run.
+/// stays whole in at least one place. A connection that is lost or falls silent ends the run with one line. One object
+/// serves one run.
 class FileTransfer {
 public:
     FileTransfer(std::shared_ptr<FileBackend> source, std::shared_ptr<FileBackend> destination, bool move);
@@ -60,6 +62,8 @@ private:
     QByteArray uniqueTarget(const QByteArray& name, const QByteArray& directory);
 
     bool attempt(const std::function<void()>& step);
+    void record(const QString& line, const std::exception& cause);
+    bool isConnectionGone() const;
     bool refuse(const FileEntry& item, const QString& reason);
     bool refuseIntoItself(const FileEntry& item);
     bool skip(const FileEntry& item);
@@ -67,8 +71,8 @@ private:
     void countWritten(qsizetype count);
     void checkCancelled() const;
 
-    const std::shared_ptr<FileBackend> m_source;
-    const std::shared_ptr<FileBackend> m_destination;
+    const std::shared_ptr<WatchedBackend> m_source;
+    const std::shared_ptr<WatchedBackend> m_destination;
     const bool m_move;
     std::stop_source m_stop;
 
@@ -76,6 +80,8 @@ private:
     TransferResult m_result;
     std::optional<ConflictChoice> m_remembered;
     QDeadlineTimer m_nextReport;
+    /// Whether a line already tells that a connection is gone.
+    bool m_isLossTold = false;
 
     /// The given item that is being copied.
     FileEntry m_root;

@@ -9,6 +9,35 @@ namespace qm {
 
 using IfExists = FileBackend::IfExists;
 
+/// Passes the writes on and keeps track of how far they reach.
+class TargetFile::Tally : public FileWriter {
+public:
+    explicit Tally(std::unique_ptr<FileWriter> writer) : m_writer(std::move(writer)) {}
+
+    Pending<void> startWrite(const QByteArray& data, quint64 offset) override
+    {
+        const quint64 end = offset + quint64(data.size());
+        m_sent = std::max(m_sent, end);
+        Pending<void> pending = m_writer->startWrite(data, offset);
+        pending.wait = [this, end, wait = std::move(pending.wait)] {
+            wait();
+            m_acknowledged = std::max(m_acknowledged, end);
+        };
+        return pending;
+    }
+
+    void close() override { m_writer->close(); }
+
+    /// The end of the furthest write that the destination has confirmed, and of the furthest one sent to it.
+    quint64 acknowledged() const { return m_acknowledged; }
+    quint64 sent() const { return m_sent; }
+
+private:
+    const std::unique_ptr<FileWriter> m_writer;
+    quint64 m_acknowledged = 0;
+    quint64 m_sent = 0;
+};
+
 TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, const std::optional<FileEntry>& existing,
                        Source source)
     : m_backend(backend),
@@ -17,7 +46,7 @@ TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, const std::
 {
     const quint32 mode = source.content.permissions().value_or(0644);
     if (!existing) {
-        m_writer = m_backend.openForWriting(m_path, mode, IfExists::fail);
+        m_writer = std::make_unique<Tally>(m_backend.openForWriting(m_path, mode, IfExists::fail));
         m_draft = m_path;
     } else if (const std::optional<FileEntry> file = fileBehind(*existing)) {
         m_method = Method::overFile;
@@ -49,6 +78,28 @@ TargetFile::~TargetFile()
     }
 }
 
+FileWriter& TargetFile::writer()
+{
+    return *m_writer;
+}
+
+std::optional<Leftover> TargetFile::discard()
+{
+    const Leftover written{
+        m_backend.identity(), std::exchange(m_draft, {}), m_writer->acknowledged(), m_writer->sent(), m_opened,
+        Date::now()};
+    m_writer.reset();
+    if (written.path.isEmpty())
+        return std::nullopt;
+    try {
+        m_backend.removeFile(written.path);
+    } catch (const Error& error) {
+        if (isConnectionLoss(error))
+            return written;
+    }
+    return std::nullopt;
+}
+
 /// The file that writing to the entry would change; nothing for a folder and for a link that leads nowhere.
 std::optional<FileEntry> TargetFile::fileBehind(const FileEntry& existing) const
 {
@@ -65,7 +116,7 @@ void TargetFile::openDraft(quint32 mode)
 {
     const QByteArray draft = Replacement::scratchPath(RemotePath::parent(m_path));
     try {
-        m_writer = m_backend.openForWriting(draft, mode, IfExists::fail);
+        m_writer = std::make_unique<Tally>(m_backend.openForWriting(draft, mode, IfExists::fail));
     } catch (const FileBackendError& error) {
         throw error.about(m_old.displayName());
     }
@@ -76,7 +127,8 @@ void TargetFile::openInPlace()
 {
     // Only a longer file is emptied first, as that cannot be the source. Copying a file over itself does it no harm.
     const bool isLonger = m_old.size > m_source.backend.statTarget(m_source.item.path).size;
-    m_writer = m_backend.openForWriting(m_path, 0600, isLonger ? IfExists::truncate : IfExists::overwrite);
+    m_writer = std::make_unique<Tally>(
+        m_backend.openForWriting(m_path, 0600, isLonger ? IfExists::truncate : IfExists::overwrite));
     m_oldBytes = isLonger ? 0 : m_old.size;
     m_method = Method::inPlace;
 }
@@ -103,6 +155,8 @@ std::optional<FileEntry> TargetFile::commit(quint64 size, const std::function<vo
     m_writer->close();
     if (size < m_oldBytes)
         throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Datei wurde währenddessen gekürzt"));
+    if (m_method != Method::fresh || m_source.isMoved)
+        confirmSize(size);
     if (m_source.content.modified)
         m_backend.setModified(isInPlace() ? m_path : m_draft, *m_source.content.modified);
 
@@ -126,6 +180,18 @@ void TargetFile::inheritAttributes()
         // Some file systems know neither owners nor modes.
         if (isConnectionLoss(error))
             throw error.about(m_old.displayName());
+    }
+}
+
+/// A server may confirm writes that it has not carried out.
+void TargetFile::confirmSize(quint64 size)
+{
+    const QByteArray& written = isInPlace() ? m_path : m_draft;
+    const std::optional<FileEntry> entry = m_backend.stat(written);
+    const quint64 found = entry ? entry->size : 0;
+    if (found != size) {
+        throw FileBackendError(Tr::tr("Ziel"),
+                               Tr::tr("%1 statt %2 Bytes gespeichert, daher nicht übernommen").arg(found).arg(size));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuillmoorSSH/files/FileBackend.h"
+#include "QuillmoorSSH/files/Leftover.h"
 
 namespace qm {
 
@@ -15,6 +16,8 @@ public:
         const FileEntry& item;
         /// What the item leads to.
         const FileEntry& content;
+        /// Whether a move removes the item once its copy is complete.
+        bool isMoved = false;
     };
 
     /// `existing` is the entry at the path, if there is one to replace.
@@ -22,7 +25,7 @@ public:
     ~TargetFile();
     Q_DISABLE_COPY_MOVE(TargetFile)
 
-    FileWriter& writer() { return *m_writer; }
+    FileWriter& writer();
     /// Where the file ends up, which is not the given path when that is a link to a file.
     const QByteArray& path() const { return m_path; }
 
@@ -33,17 +36,22 @@ public:
     bool mayBeSource() const;
 
     /// Completes the file and puts it in its place. Gives an old entry that had to be set aside, for the caller to
-    /// delete; `confirm` is as for Replacement::swapIn.
+    /// delete; `confirm` is as for Replacement::swapIn. Before anything is lost by it, be it an old entry or the
+    /// source of a move, the destination has to show that it holds `size` bytes.
     [[nodiscard]] std::optional<FileEntry> commit(quint64 size, const std::function<void()>& confirm);
+    /// Removes what has been written, if anything. What the connection no longer allows to remove is given back.
+    std::optional<Leftover> discard();
 
 private:
     enum class Method { fresh, overFile, overOther, inPlace };
+    class Tally;
 
     std::optional<FileEntry> fileBehind(const FileEntry& existing) const;
     void openDraft(quint32 mode);
     void openInPlace();
     void inheritAttributes();
     bool renameOverOld();
+    void confirmSize(quint64 size);
 
     FileBackend& m_backend;
     const Source m_source;
@@ -54,7 +62,8 @@ private:
     FileEntry m_old;
     /// How much of the old content lies under what is written in place.
     quint64 m_oldBytes = 0;
-    std::unique_ptr<FileWriter> m_writer;
+    std::unique_ptr<Tally> m_writer;
+    Date m_opened = Date::now();
 };
 
 } // namespace qm

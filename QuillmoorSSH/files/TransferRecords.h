@@ -2,6 +2,7 @@
 
 #include "QuillmoorPlatform/base/Error.h"
 #include "QuillmoorSSH/files/FileEntry.h"
+#include "QuillmoorSSH/files/Leftover.h"
 
 #include <QStringList>
 
@@ -28,6 +29,8 @@ struct TransferResult {
     /// One line per problem, in the order they occurred.
     QStringList errors;
     bool cancelled = false;
+    /// What could not be removed for want of a connection. The error lines name each.
+    std::vector<Leftover> leftovers;
 };
 
 /// Unwinds a transfer or a deletion that was asked to stop.

@@ -1,9 +1,11 @@
 #include "Quillmoor/files/FileBrowserSession.h"
 
-#include "tests/Quillmoor/store/StoreFixture.h"
+#include "tests/Quillmoor/terminal/SessionFixture.h"
+#include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
@@ -128,6 +130,43 @@ TEST_F(FileBrowserSessionTest, AJobShowsTheFirstThreeFailuresAndLeavesTheBarLate
     spin(3s);
     EXPECT_TRUE(browser.transfers().contains(failed));
     EXPECT_TRUE(eventually([&] { return browser.transfers().isEmpty(); }, 3s));
+}
+
+TEST_F(FileBrowserSessionTest, RemovesWhatACutLeftOnceTheTabReachesTheServerAgain)
+{
+    QByteArray content(32 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(content.data()), content.size() / 4);
+    QFile big(folder.filePath("big"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.write(content) == content.size());
+    big.close();
+    browser.left().refresh();
+    ASSERT_TRUE(eventually([&] { return browser.left().rowCount() == 3; }));
+
+    TestServer server;
+    browser.right().selectHost(addTrustedHost(server.as(), context));
+    ASSERT_TRUE(eventually([&] { return browser.right().isReady(); })) << browser.right().state().text.toStdString();
+    browser.right().navigate(path("a"));
+    ASSERT_TRUE(eventually([&] { return browser.right().path() == path("a"); }));
+
+    browser.left().setCursor(path("big"));
+    browser.copySelection(PaneSide::left, false);
+    const std::shared_ptr<TransferJob> job = browser.transfers().value(0);
+    ASSERT_TRUE(job);
+    QObject::connect(job.get(), &TransferJob::progressed, [&] {
+        if (job->progress().doneBytes > 0)
+            server.kill();
+    });
+    ASSERT_TRUE(eventually([&] { return job->result().has_value(); }));
+    const QFileInfo partial(folder.filePath("a/big"));
+    ASSERT_TRUE(partial.exists());
+    EXPECT_LT(partial.size(), content.size());
+    EXPECT_THAT(browser.message().value_or("").toStdString(), testing::HasSubstr("\"big\""));
+
+    server.restart();
+    ASSERT_TRUE(eventually([&] { return browser.right().state().kind == FilePane::ConnState::Kind::failed; }));
+    browser.right().connect();
+    EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(folder.filePath("a/big")); }));
+    EXPECT_TRUE(browser.right().isReady());
 }
 
 } // namespace

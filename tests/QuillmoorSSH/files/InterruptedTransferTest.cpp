@@ -33,8 +33,10 @@ void expectNothingLost(Tree tree, const TransferResult& result, Mishap mishap)
         EXPECT_TRUE((arrived && !sourceIsThere) || result.cancelled || !result.errors.isEmpty());
         if (arrived || tree[file.oldPath] == file.oldContent)
             continue;
-        // Only between the two renames of a swap may the old one be elsewhere, and then the user is told where.
-        EXPECT_TRUE(mishap == Mishap::cutBefore || mishap == Mishap::cutAfter);
+        // Only between the two renames of a swap may the old one be elsewhere, and then the user is told where: once
+        // the connection has failed, it is not asked to put the old one back.
+        EXPECT_NE(mishap, Mishap::cancel);
+        EXPECT_NE(mishap, Mishap::refusal);
         const auto aside = std::ranges::find(tree, file.oldContent, &Tree::value_type::second);
         ASSERT_NE(aside, tree.end());
         EXPECT_TRUE(result.errors.join('\n').contains(aside->first.split('/')[1]));
@@ -95,6 +97,117 @@ TEST_P(InterruptedMove, LosesNothingAtAnyRequest)
     }
 }
 
+/// Local files and the scripted server, one on each side, either way round.
+struct Ends {
+    explicit Ends(bool upload) : upload(upload) {}
+
+    ScriptedServer server;
+    const std::shared_ptr<FileBackend> local = std::make_shared<LocalFileBackend>();
+    const bool upload;
+
+    std::shared_ptr<FileBackend> source() const { return upload ? local : server.backend; }
+    std::shared_ptr<FileBackend> destination() const { return upload ? server.backend : local; }
+};
+
+TEST(InterruptedTransfer, StopsAtTheFirstRequestThatASilentServerLeavesUnanswered)
+{
+    Tree tree{{"d", "/"}};
+    QByteArrayList items;
+    for (int number = 0; number < 8; ++number) {
+        tree["s/" + QByteArray::number(number)] = noise(1000, number);
+        items << "s/" + QByteArray::number(number);
+    }
+    for (const bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        const Sandbox box(tree);
+        Ends ends(upload);
+        SandboxTransfer move(box, ends.source(), ends.destination(), true);
+        ends.server.script = [&](const ScriptedServer::Request& request) {
+            if (request.type == SFTPPacket::open)
+                ends.server.mode = ScriptedServer::Mode::silent;
+            return false;
+        };
+        const TransferResult result = move(items, "d");
+        EXPECT_EQ(ends.server.unanswered, 1);
+        EXPECT_EQ(result.errors.size(), 1) << result.errors.join('\n').toStdString();
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_TRUE(std::ranges::includes(box.tree(), tree));
+    }
+}
+
+TEST(InterruptedTransfer, LeavesNoPartOfAFileBehindOnceTheServerIsBack)
+{
+    const QByteArray content = noise(1 << 20);
+    const struct {
+        const char* name;
+        std::function<void(const Sandbox&)> meanwhile;
+        bool isSwept;
+    } cases[] = {
+        {"untouched", [](const Sandbox&) {}, true},
+        {"rewritten",
+         [](const Sandbox& box) {
+             box.add({{"d/f", "neu"}});
+         },
+         false},
+    };
+    for (const auto& [name, meanwhile, isSwept] : cases) {
+        SCOPED_TRACE(name);
+        const Sandbox box({{"s/f", content}, {"d", "/"}});
+        QString identity;
+        Leftover leftover;
+        {
+            Ends ends(true);
+            identity = ends.server.backend->identity();
+            SandboxTransfer copy(box, ends.source(), ends.destination(), false);
+            int writes = 0;
+            ends.server.script = [&](const ScriptedServer::Request& request) {
+                if (request.type == SFTPPacket::write && ++writes == 5)
+                    ends.server.cut();
+                return false;
+            };
+            const TransferResult result = copy({"s/f"}, "d");
+            ASSERT_EQ(result.leftovers.size(), 1);
+            leftover = result.leftovers.front();
+            EXPECT_EQ(leftover.identity, identity);
+            EXPECT_EQ(leftover.path, box / "d/f");
+            ASSERT_EQ(result.errors.size(), 1);
+            EXPECT_TRUE(result.errors.front().contains("\"f\"")) << result.errors.front().toStdString();
+        }
+        const Tree cut = box.tree();
+        ASSERT_TRUE(cut.contains("d/f"));
+        EXPECT_LT(cut.at("d/f").size(), content.size());
+        meanwhile(box);
+
+        const ScriptedServer again;
+        EXPECT_TRUE(leftover.sweep(*again.backend));
+        EXPECT_EQ(box.tree().contains("d/f"), !isSwept);
+    }
+}
+
+TEST(InterruptedTransfer, DestroysNothingForWritesThatAServerConfirmedAndDropped)
+{
+    const QByteArray content = noise(100'000);
+    // A copy of a new file destroys nothing, so that one is not checked.
+    const struct {
+        bool move;
+        Tree tree;
+    } cases[] = {{true, {{"s/f", content}, {"d", "/"}}},
+                 {true, {{"s/f", content}, {"d/f", "old"}}},
+                 {false, {{"s/f", content}, {"d/f", "old"}}}};
+    for (const auto& [move, tree] : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << move << ", replace " << tree.contains("d/f"));
+        const Sandbox box(tree);
+        Ends ends(true);
+        ends.server.mode = ScriptedServer::Mode::dropsWrites;
+        SandboxTransfer transfer(box, ends.source(), ends.destination(), move);
+        const TransferResult result = transfer({"s/f"}, "d");
+        ASSERT_EQ(result.errors.size(), 1);
+        EXPECT_TRUE(result.errors.front().startsWith("f: ")) << result.errors.front().toStdString();
+        EXPECT_EQ(result.copiedFiles, 0);
+        EXPECT_EQ(box.tree(), tree);
+    }
+}
+
 TEST(InterruptedTransfer, SurvivesTheDeathOfTheServer)
 {
     const Tree tree{{"s/f", noise(8 << 20)}, {"d/f", "old"}};
@@ -109,8 +222,13 @@ TEST(InterruptedTransfer, SurvivesTheDeathOfTheServer)
             if (progress.doneBytes > 0 && std::exchange(alive, false))
                 server.kill();
         };
-        EXPECT_EQ(move({"s/f"}, "d").errors,
-                  QStringList{upload ? "f: Schreiben: Verbindung getrennt" : "f: Lesen: Verbindung getrennt"});
+        const TransferResult result = move({"s/f"}, "d");
+        ASSERT_EQ(result.errors.size(), 1);
+        EXPECT_TRUE(result.errors.front().startsWith(upload ? "f: Schreiben: Verbindung getrennt"
+                                                            : "f: Lesen: Verbindung getrennt"))
+            << result.errors.front().toStdString();
+        // Over the dead link the draft beside the old file cannot go, and is remembered.
+        EXPECT_EQ(result.leftovers.size(), upload ? 1u : 0u);
         EXPECT_TRUE(std::ranges::includes(box.tree(), tree));
     }
 }

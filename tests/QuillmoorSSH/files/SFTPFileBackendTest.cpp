@@ -3,6 +3,7 @@
 #include "QuillmoorSSH/files/FileBackendError.h"
 #include "QuillmoorSSH/files/FileOps.h"
 #include "QuillmoorSSH/files/LocalFileBackend.h"
+#include "QuillmoorSSH/files/RemotePath.h"
 #include "QuillmoorSSH/sftp/SFTPError.h"
 #include "tests/QuillmoorSSH/connection/Connecting.h"
 #include "tests/QuillmoorSSH/files/ScriptedServer.h"
@@ -77,9 +78,15 @@ TEST_F(OddServer, SixteenChunksAreInFlightAndSilenceEndsInATimeout)
     EXPECT_EQ(std::exchange(unanswered, 0), 16);
 
     on(SFTPPacket::write, [&](Request&) { ++unanswered; });
-    EXPECT_EQ(upload()({"s/f"}, "d").errors, QStringList{"f: Schreiben: keine Antwort nach 0 s"});
+    const TransferResult uploaded = upload()({"s/f"}, "d");
+    ASSERT_EQ(uploaded.errors.size(), 1);
+    EXPECT_TRUE(uploaded.errors.front().startsWith("f: Schreiben: keine Antwort nach 0 s ("));
     EXPECT_EQ(unanswered, 16);
-    EXPECT_TRUE(box.tree() == tree);
+    // Nothing is asked of a server after its silence, so the empty draft stays for the next connection.
+    ASSERT_EQ(uploaded.leftovers.size(), 1u);
+    Tree withDraft = tree;
+    withDraft["d/" + RemotePath::name(uploaded.leftovers.front().path)] = "";
+    EXPECT_TRUE(box.tree() == withDraft);
 }
 
 TEST_F(OddServer, AFailedCloseFailsTheUpload)

@@ -36,7 +36,13 @@ void ScriptedServer::handle(const QByteArray& packet)
 {
     WireReader in(QByteArrayView(packet).sliced(4));
     Request request{SFTPPacket(in.byte()), in.uint32(), in.rest().toByteArray()};
-    if (request.type != SFTPPacket::init && !(script && script(request)))
+    if (request.type == SFTPPacket::init || (script && script(request)))
+        return;
+    if (mode == Mode::silent)
+        ++unanswered;
+    else if (mode == Mode::dropsWrites && request.type == SFTPPacket::write)
+        replyStatus(request, 0);
+    else
         send(serve(request));
 }
 

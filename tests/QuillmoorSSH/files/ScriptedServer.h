@@ -20,11 +20,23 @@ public:
         QByteArray subject() const { return WireReader(fields).string().toByteArray(); }
     };
 
+    /// What becomes of a request that the script leaves alone.
+    enum class Mode {
+        faithful,
+        /// Nothing is answered any more, as by a server that has hung.
+        silent,
+        /// Writes are confirmed and dropped, as by a full disk that does not say so.
+        dropsWrites,
+    };
+
     explicit ScriptedServer(bool offersPosixRename = true);
     ~ScriptedServer();
 
-    /// Deals with a request and says true, or leaves it to the real server.
+    /// Deals with a request and says true, or leaves it to the real server. It may change the mode for this request.
     std::function<bool(Request&)> script;
+    Mode mode = Mode::faithful;
+    /// The requests that went unanswered in silence.
+    int unanswered = 0;
     std::shared_ptr<SFTPFileBackend> backend;
 
     /// Has the real server carry the request out, and gives its reply without sending it.
