@@ -5,6 +5,7 @@
 #include "QuillmoorPlatform/base/Uuid.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,12 @@ std::optional<QByteArray> CloudFolder::readOwn(const QString& kind) const
     } catch (const FileError&) {
         return std::nullopt;
     }
+}
+
+std::optional<qint64> CloudFolder::ownFileSize(const QString& kind) const
+{
+    const QFileInfo file(QDir(path()).filePath(fileName(deviceID(), kind)));
+    return file.isFile() ? std::optional(file.size()) : std::nullopt;
 }
 
 void CloudFolder::writeOwn(const QString& kind, QByteArrayView contents) const

@@ -33,6 +33,8 @@ public:
 
     /// This device's file of this kind, or nothing.
     std::optional<QByteArray> readOwn(const QString& kind) const;
+    /// The size of this device's file of this kind, or nothing.
+    std::optional<qint64> ownFileSize(const QString& kind) const;
     /// Replaces this device's file. Throws FileError.
     void writeOwn(const QString& kind, QByteArrayView contents) const;
 

@@ -60,19 +60,12 @@ void SyncMonitor::start(ModelContext& context, Options options)
     checkAccount();
     adoptKeychainItems();
     if (m_options.isMirrored) {
-        try {
-            m_mirror = std::make_unique<RecordMirror>(context, m_options.dataFolder);
-        } catch (const Error& error) {
-            m_lastError = Tr::tr("Sync-Stand nicht lesbar: %1").arg(error.description());
-        }
-    }
-    if (isMirroring()) {
+        m_mirror = std::make_unique<RecordMirror>(context, m_options.dataFolder);
         m_export.setSingleShot(true);
         m_export.setInterval(1s);
         connect(&m_export, &QTimer::timeout, this, [this] { exchangeRecords(); });
         connect(&context, &ModelContext::saved, this, [this] { m_export.start(); });
-        // Comparing every record with the mirror takes a while with thousands of hosts. The first exchange waits as
-        // one after a save does, so that the window comes first.
+        // The first exchange waits as one after a save does, so that the window comes first.
         m_export.start();
     }
     m_poll.setInterval(30s);
