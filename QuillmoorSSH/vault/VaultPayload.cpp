@@ -3,80 +3,48 @@
 #include "QuillmoorPlatform/base/Json.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
+#include "QuillmoorSSH/vault/RecordFieldList.h"
 
 #include <QScopeGuard>
 
 namespace qm {
 namespace {
 
-// Each record names its fields once, for both the writer and the reader.
+// The writer and the reader walk the same fields, under their names in an export.
 
 template <typename R, typename T>
 concept Is = std::same_as<std::remove_const_t<R>, T>;
 
+template <typename List>
+void exportedFields(auto& record, auto& visit)
+{
+    eachField<List>(record, [&](const RecordField& field, auto& value) { visit(field.exportName, value); });
+}
+
 void fields(Is<VaultGroup> auto& group, auto visit)
 {
-    visit("id", group.id);
-    visit("name", group.name);
-    visit("defaultUser", group.defaultUser);
-    visit("keyID", group.keyID);
-    visit("tmuxDefault", group.tmuxDefault);
-    visit("sortIndex", group.sortIndex);
-    visit("createdAt", group.createdAt);
+    exportedFields<GroupFieldList>(group, visit);
 }
 
 void fields(Is<VaultTag> auto& tag, auto visit)
 {
-    visit("id", tag.id);
-    visit("name", tag.name);
+    exportedFields<TagFieldList>(tag, visit);
 }
 
 void fields(Is<VaultHost> auto& host, auto visit)
 {
-    visit("id", host.id);
-    visit("name", host.name);
-    visit("address", host.address);
-    visit("port", host.port);
-    visit("user", host.user);
-    visit("authMethod", host.authMethod);
-    visit("keyID", host.keyID);
-    visit("groupID", host.groupID);
-    visit("tagIDs", host.tagIDs);
-    visit("colorHex", host.colorHex);
-    visit("tmuxMode", host.tmuxMode);
-    visit("startCommand", host.startCommand);
-    visit("legacyAlgorithms", host.legacyAlgorithms);
-    visit("detectedOS", host.detectedOS);
-    visit("fontSize", host.fontSize);
-    visit("themeName", host.themeName);
-    visit("sortIndex", host.sortIndex);
-    visit("createdAt", host.createdAt);
-    visit("updatedAt", host.updatedAt);
-    visit("lastConnectedAt", host.lastConnectedAt);
+    exportedFields<HostFieldList>(host, visit);
 }
 
 void fields(Is<VaultKey> auto& key, auto visit)
 {
-    visit("id", key.id);
-    visit("name", key.name);
-    visit("kind", key.kind);
-    visit("publicKeyOpenSSH", key.publicKeyOpenSSH);
-    visit("fingerprint", key.fingerprint);
-    visit("hasPassphrase", key.hasPassphrase);
-    visit("createdAt", key.createdAt);
+    exportedFields<KeyFieldList>(key, visit);
     visit("material", key.material);
 }
 
 void fields(Is<VaultKnownHost> auto& knownHost, auto visit)
 {
-    visit("id", knownHost.id);
-    visit("hostPattern", knownHost.hostPattern);
-    visit("keyType", knownHost.keyType);
-    visit("publicKey", knownHost.publicKey);
-    visit("fingerprint", knownHost.fingerprint);
-    visit("source", knownHost.source);
-    visit("addedAt", knownHost.addedAt);
-    visit("deviceName", knownHost.deviceName);
+    exportedFields<KnownHostFieldList>(knownHost, visit);
 }
 
 struct FieldWriter {
