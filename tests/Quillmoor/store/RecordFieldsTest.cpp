@@ -75,8 +75,8 @@ TEST_F(RecordFieldsTest, EveryFieldSurvivesTheStoreAnExportAndTheSyncFolder)
     RecordMirror sender(context, shared.dataFolder("a"));
     ModelContainer receiver(shared.dataFolder("b"));
     RecordMirror receiving(receiver.mainContext(), shared.dataFolder("b"));
-    sender.exportChanges();
-    EXPECT_TRUE(receiving.importChanges());
+    await(sender.exportChanges());
+    EXPECT_TRUE(await(receiving.importChanges()));
     expectSameRecords(receiver.mainContext());
 }
 
