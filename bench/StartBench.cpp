@@ -17,8 +17,8 @@ using namespace test;
 
 constexpr int manyHosts = 5000;
 
-/// From the key to the painted list, for the slowest key of a search that is typed and deleted again.
-double slowestSearchKey(ModelContext& context)
+/// From the key to the painted list, for each key of a search that is typed and deleted again, twice.
+std::vector<double> searchKeys(ModelContext& context)
 {
     installAppearance();
     RootView window(context);
@@ -27,15 +27,16 @@ double slowestSearchKey(ModelContext& context)
     if (!field || !QTest::qWaitForWindowExposed(&window))
         throw Error("the host list shows no search field");
 
-    double slowest = 0;
-    for (const char key : std::string_view("node42\b\b\b\b\b\b")) {
-        slowest = std::max(slowest, secondsOf([&] {
-                               QTest::keyClick(field, key);
-                               QCoreApplication::processEvents();
-                               window.repaint();
-                           }));
+    std::vector<double> milliseconds;
+    for (const char key : std::string_view("node42\b\b\b\b\b\bnode42\b\b\b\b\b\b")) {
+        milliseconds.push_back(1000 * secondsOf([&] {
+                                   QTest::keyClick(field, key);
+                                   QCoreApplication::processEvents();
+                                   window.repaint();
+                               }));
     }
-    return 1000 * slowest;
+    std::ranges::sort(milliseconds);
+    return milliseconds;
 }
 
 const Benchmark start("start", [] {
@@ -61,7 +62,9 @@ const Benchmark hosts("hosts", [] {
         return [&home] { return StartedProgram(quillmoor(), home).milliseconds(); };
     };
     report({"start with 5000 hosts", "ms", "no hosts", medians(11, timeWith(full), timeWith(empty)), atMost(2)});
-    report({"search key with 5000 hosts", "ms", "limit", {slowestSearchKey(store.mainContext()), 50}, atMost(1)});
+    const std::vector<double> keys = searchKeys(store.mainContext());
+    report({"search key, 5000 hosts, median", "ms", "limit", {keys[keys.size() / 2], 50}, atMost(1)});
+    report({"search key, 5000 hosts, slowest", "ms", "limit", {keys.back(), 50}, atMost(1)});
 });
 
 } // namespace

@@ -26,6 +26,11 @@ StartedProgram::StartedProgram(const QString& program, const QTemporaryDir& home
     spy.waitForReadyRead();
     spy.readAll();
 
+    // The app lock is off, so that the window shows the host list and not the lock prompt.
+    const QString preferences = home.filePath("quillmoorapp/preferences.json");
+    if (!QFile::exists(preferences))
+        test::writeFile(preferences, R"({"security.appLock": false})");
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.path());

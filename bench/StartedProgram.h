@@ -8,7 +8,7 @@
 namespace qm::bench {
 
 /// A program from its start until the window manager has shown its window and made it the active one. Its data and
-/// preferences live in the given folder.
+/// preferences live in the given folder, with the app lock off unless they say otherwise.
 class StartedProgram {
 public:
     /// Throws Error when no window comes.
