@@ -2,8 +2,8 @@
 
 #include "Quillmoor/files/PaneRows.h"
 #include "Quillmoor/files/PaneSide.h"
-#include "Quillmoor/terminal/HostConnector.h"
-#include "Quillmoor/terminal/HostKeyBlock.h"
+#include "Quillmoor/tabs/HostConnector.h"
+#include "Quillmoor/tabs/HostKeyBlock.h"
 #include "QuillmoorSSH/files/FileBackend.h"
 
 namespace qm {

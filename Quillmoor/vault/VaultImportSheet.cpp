@@ -1,6 +1,6 @@
 #include "Quillmoor/vault/VaultImportSheet.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"
@@ -92,7 +92,7 @@ void VaultImportSheet::showChoice()
     };
     Button* chooser = named(new Button(Tr::tr("Datei wählen …"), choose), "file");
     Button* testFile = nullptr;
-    if (AppStore::isUITest())
+    if (ThisRun::isUITest())
         testFile = named(new Button(Tr::tr("Testdatei"), [this] { load(uiTestVaultFile); }), "testfile");
     Label* hint =
         paragraph(Tr::tr("Wähle eine .korvalune-Datei. Danach siehst du, was dazukommt, bevor etwas geändert wird."),

@@ -1,0 +1,24 @@
+#include "Quillmoor/tabs/SessionState.h"
+
+namespace qm {
+
+SessionState SessionState::awaitingTrust(QString pattern, HostKeyInfo key)
+{
+    return {Kind::awaitingTrust, {}, std::move(pattern), std::move(key)};
+}
+
+QString SessionState::description() const
+{
+    switch (kind) {
+    case Kind::idle: return "idle";
+    case Kind::connecting: return "connecting";
+    case Kind::needsPassword: return "needsPassword";
+    case Kind::awaitingTrust: return QString("awaitingTrust(%1, %2 %3)").arg(pattern, key.type, key.fingerprint);
+    case Kind::connected: return "connected";
+    case Kind::blocked: return QString("blocked(%1)").arg(text.value_or(QString()));
+    case Kind::closed: return text ? QString("closed(%1)").arg(*text) : "closed";
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace qm
