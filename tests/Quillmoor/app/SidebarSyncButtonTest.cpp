@@ -32,8 +32,9 @@ TEST_F(SidebarSyncButtonTest, AProblemOfTheCloudFolderFitsItsTwoLinesAndIsWholeI
         monitor.start(context, {.dataFolder = data.path(), .isPermitted = true});
         ASSERT_TRUE(monitor.hasProblem());
 
+        // The width that it has in the sidebar, inside the sidebar's margins.
         SidebarSyncButton sidebar(monitor);
-        sidebar.setFixedWidth(200);
+        sidebar.setFixedWidth(180);
         sidebar.show();
         spin(50ms);
         const auto* status = sidebar.findChild<Label*>("sidebar.syncStatus");
@@ -41,7 +42,7 @@ TEST_F(SidebarSyncButtonTest, AProblemOfTheCloudFolderFitsItsTwoLinesAndIsWholeI
         EXPECT_THAT(status->text().toStdString(), testing::HasSubstr(summary));
         Label whole(status->text(), status->font());
         whole.setWrapping();
-        ASSERT_EQ(status->width(), 180);
+        ASSERT_EQ(status->width(), 160);
         EXPECT_LE(whole.heightForWidth(status->width()), status->heightForWidth(status->width()))
             << status->text().toStdString();
         EXPECT_THAT(status->toolTip().toStdString(),
