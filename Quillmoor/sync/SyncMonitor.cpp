@@ -212,8 +212,9 @@ QString SyncMonitor::sidebarStatus() const
     if (hasProblem()) {
         if (m_shortAccountProblem)
             return *m_shortAccountProblem;
+        // An error names a file, which two short lines cannot hold; the settings and the tooltip show it whole.
         if (m_lastError)
-            return *m_lastError;
+            return Tr::tr("Sync-Fehler, siehe Einstellungen");
         return Tr::tr("Problem, siehe Einstellungen");
     }
     if (!isMirroring())

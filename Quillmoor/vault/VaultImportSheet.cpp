@@ -226,9 +226,9 @@ void VaultImportSheet::showReport(const VaultService::ImportReport& report)
     if (!report.missingKeys.isEmpty())
         details << warningLine(Tr::tr("Fehlende Keys: %1").arg(report.missingKeys.join(", ")));
     if (report.keptAppLock)
-        details << named(warningLine(Tr::tr("Die App-Sperre bleibt an: Ausschalten lässt sie sich nur unter "
-                                            "Einstellungen → Allgemein.")),
-                         "appLockKept");
+        details << named(
+            warningLine(Tr::tr("Die App-Sperre bleibt an, ausschalten nur unter Einstellungen → Allgemein.")),
+            "appLockKept");
     for (const QString& failure : report.failures)
         details << paragraph(failure, uiFont(FontSize::callout), Palette::red);
     showDone(Tr::tr("Import abgeschlossen"), details);
