@@ -1,8 +1,9 @@
 #include "Quillmoor/app/SidebarSyncButton.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/sync/CloudFolder.h"
+#include "Quillmoor/sync/CloudMode.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Label.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
@@ -62,13 +63,13 @@ TEST_F(SidebarSyncButtonTest, AProblemOfTheCloudFolderFitsItsTwoLinesAndIsWholeI
 
 TEST_F(SidebarSyncButtonTest, AFailedExchangeFitsItsTwoLinesAndIsWholeInTheTooltip)
 {
-    if (!AppStore::cloudEnabled())
+    if (!ThisRun::cloudEnabled())
         GTEST_SKIP() << "built without sync";
     const QTemporaryDir data;
     const QString cloud = CloudFolder(data.path()).path();
     ASSERT_TRUE(QDir().mkpath(cloud));
-    AppStore::makeContainer(data.path());
-    ASSERT_EQ(AppStore::cloudMode().kind, AppStore::CloudMode::Kind::active);
+    makeContainer(data.path());
+    ASSERT_EQ(CloudMode::current().kind, CloudMode::Kind::active);
     // The folder is sound, but this device cannot write its records into it.
     ASSERT_TRUE(QFile::setPermissions(cloud, QFile::ReadOwner | QFile::ExeOwner));
 
