@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace qm {
@@ -21,6 +22,21 @@ constexpr int defaultForeground = 39;
 bool isControl(unsigned char byte)
 {
     return byte < 0x20 || byte == 0x7F;
+}
+
+/// The first control byte, eight bytes at a time over the plain text between them.
+const char* findControl(const char* p, const char* end)
+{
+    // A byte below 0x20 borrows into its top bit when 0x20 is taken away, and so does 0x7F once flipped to 0.
+    constexpr uint64_t ones = 0x0101010101010101;
+    constexpr uint64_t tops = 0x80 * ones;
+    for (uint64_t word = 0; end - p >= 8; p += 8) {
+        std::memcpy(&word, p, 8);
+        const uint64_t deleteBytes = word ^ 0x7F * ones;
+        if ((((word - 0x20 * ones) & ~word) | ((deleteBytes - ones) & ~deleteBytes)) & tops)
+            break;
+    }
+    return std::find_if(p, end, [](char byte) { return isControl(byte); });
 }
 
 char* writeSgr(char* out, int code)
@@ -120,7 +136,7 @@ QByteArray TerminalHighlighter::process(const QByteArray& chunk)
             m_state = follow(*p++);
             continue;
         }
-        const QByteArrayView run(p, std::find_if(p, end, [](char byte) { return isControl(byte); }));
+        const QByteArrayView run(p, findControl(p, end));
         if (mayColor() && run.size() <= longestRun)
             m_scanner.scan(run, m_rules, m_found);
         p = run.end();

@@ -1,6 +1,7 @@
 #include "QuillmoorTerminal/emulator/Line.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace qm {
 
@@ -55,12 +56,34 @@ void Line::truncate(int length)
     cells.resize(std::min(length, size()));
 }
 
+void Line::appendAscii(std::string_view text, uint32_t style)
+{
+    reserveFor(size() + int(text.size()));
+    // Built aside and copied in as a block: appending cell by cell checks the capacity at every one. The room is
+    // raw bytes, since an array of cells would first set each one to a blank.
+    constexpr size_t room = 128;
+    alignas(Cell) std::byte storage[room * sizeof(Cell)];
+    Cell* const built = reinterpret_cast<Cell*>(storage);
+    while (!text.empty()) {
+        const std::string_view part = text.substr(0, room);
+        std::ranges::transform(part, built, [style](unsigned char ascii) { return Cell{ascii, Cell::Whole, style}; });
+        cells.insert(cells.end(), built, built + part.size());
+        text.remove_prefix(part.size());
+    }
+}
+
 void Line::extendTo(int length)
+{
+    reserveFor(length);
+    cells.resize(length);
+}
+
+void Line::reserveFor(int length)
 {
     // Doubling would leave the scrollback half empty, and growing cell by cell would allocate all the time.
     constexpr int step = 32;
-    cells.reserve((length + step - 1) / step * step);
-    cells.resize(length);
+    if (length > int(cells.capacity()))
+        cells.reserve((length + step - 1) / step * step);
 }
 
 } // namespace qm

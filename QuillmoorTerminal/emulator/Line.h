@@ -2,6 +2,7 @@
 
 #include "QuillmoorTerminal/emulator/Cell.h"
 
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -36,6 +37,9 @@ struct Line {
         return cells.data() + from;
     }
 
+    /// Adds a cell for each character behind the stored ones. Output mostly lands there, and growing the storage
+    /// through overwrite() would first blank the cells that are written at once.
+    void appendAscii(std::string_view text, uint32_t style);
     void erase(int from, int to, Cell blank);
     /// Moves the cells of the range to the right; those that pass its end are lost.
     void shiftRight(int from, int to, int count, Cell blank);
@@ -52,6 +56,7 @@ private:
     }
 
     void extendTo(int length);
+    void reserveFor(int length);
 };
 
 } // namespace qm

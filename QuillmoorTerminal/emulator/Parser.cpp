@@ -60,6 +60,8 @@ Parser::Input Parser::parseText(Input next, Input end, Handler& handler)
             handler.printAscii({reinterpret_cast<const char*>(begin), size_t(next - begin)});
         } else if (*next > del) {
             beginCharacter(*next++, handler);
+        } else if (const Input behind = *next == esc ? parseWholeSequence(next, end, handler) : nullptr) {
+            next = behind;
         } else {
             parseControl(*next++, handler);
         }
@@ -127,7 +129,7 @@ bool Parser::parseEscape(unsigned char byte, Handler& handler)
     } else if (isFirst && byte == '[') {
         m_state = State::Sequence;
         m_sequence.marker = 0;
-        m_sequence.count = 1;
+        m_sequence = {};
         m_sequence.values[0] = 0;
         m_sequence.colons = 0;
         m_hasParameters = m_parametersFull = false;
@@ -147,6 +149,33 @@ void Parser::addIntermediate(unsigned char byte)
 {
     m_discard |= m_sequence.intermediate != 0;
     m_sequence.intermediate = char(byte);
+}
+
+// Coloured output is full of short sequences with nothing but numbers, which come whole and are read here in one go.
+// Anything else, and a sequence cut off by the end of the bytes, is left to the state machine: behind the escape byte
+// comes null then.
+Parser::Input Parser::parseWholeSequence(Input escape, Input end, Handler& handler)
+{
+    Input next = escape + 1;
+    if (next == end || *next++ != '[')
+        return nullptr;
+    m_sequence = {};
+    for (; next != end; ++next) {
+        const unsigned char byte = *next;
+        if (byte >= '0' && byte <= '9') {
+            uint16_t& value = m_sequence.values[m_sequence.count - 1];
+            value = std::min(value * 10 + (byte - '0'), 0xFFFF);
+        } else if (byte == ';' && m_sequence.count < ControlSequence::parameterLimit) {
+            m_sequence.values[m_sequence.count++] = 0;
+        } else if (byte >= '@' && byte < del) {
+            m_sequence.final = char(byte);
+            handler.controlSequence(m_sequence);
+            return next + 1;
+        } else {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 Parser::Input Parser::parseSequence(Input next, Input end, Handler& handler)

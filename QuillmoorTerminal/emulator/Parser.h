@@ -52,6 +52,7 @@ private:
     using Input = const unsigned char*;
 
     Input parseText(Input next, Input end, Handler& handler);
+    Input parseWholeSequence(Input escape, Input end, Handler& handler);
     Input parseSequence(Input next, Input end, Handler& handler);
     Input parseString(Input next, Input end, Handler& handler);
     void beginCharacter(unsigned char byte, Handler& handler);

@@ -70,6 +70,9 @@ void applySimple(int code, Style& style)
 
 void applyRendition(const ControlSequence& sequence, Style& style)
 {
+    // Most changes name one plain attribute or colour.
+    if (const int code = sequence.at(0); sequence.count == 1 && code != 38 && code != 48 && code != 58)
+        return applySimple(code, style);
     for (int index = 0; index < sequence.count;) {
         const int code = sequence.at(index++);
         int arguments = 0;

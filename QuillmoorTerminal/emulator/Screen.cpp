@@ -70,9 +70,14 @@ void Screen::printAscii(std::string_view text)
         if (m_cursor.pendingWrap)
             wrap();
         const std::string_view run = text.substr(0, rightLimit() - m_cursor.column);
-        Cell* cell = takeCells(int(run.size()));
-        for (const unsigned char ascii : run)
-            *cell++ = {ascii, Cell::Whole, style};
+        if (Line& line = currentLine(); m_cursor.column == line.size() && !m_options.insert) {
+            line.appendAscii(run, style);
+            moveBehind(int(run.size()));
+        } else {
+            Cell* cell = takeCells(int(run.size()));
+            for (const unsigned char ascii : run)
+                *cell++ = {ascii, Cell::Whole, style};
+        }
         text.remove_prefix(run.size());
     }
 }
@@ -122,12 +127,19 @@ Cell* Screen::takeCells(int count)
 {
     Line& line = currentLine();
     const int from = m_cursor.column;
-    const int limit = rightLimit();
     if (m_options.insert)
-        line.shiftRight(from, limit, count, {});
-    m_cursor.pendingWrap = from + count == limit;
-    m_cursor.column = std::min(from + count, limit - 1);
+        line.shiftRight(from, rightLimit(), count, {});
+    moveBehind(count);
     return line.overwrite(from, from + count);
+}
+
+/// Moves the cursor over cells just written, which must fit into the line.
+void Screen::moveBehind(int count)
+{
+    const int limit = rightLimit();
+    const int to = m_cursor.column + count;
+    m_cursor.pendingWrap = to == limit;
+    m_cursor.column = std::min(to, limit - 1);
 }
 
 void Screen::addMark(char32_t mark)

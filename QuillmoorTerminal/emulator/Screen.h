@@ -122,6 +122,7 @@ private:
 
     void wrap();
     Cell* takeCells(int count);
+    void moveBehind(int count);
     void addMark(char32_t mark);
     void eraseRows(int top, int bottom);
     void shiftRowsUp(int top, int count);

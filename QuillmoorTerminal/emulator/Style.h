@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace qm {
 
@@ -38,7 +41,16 @@ struct Style {
     /// The number of the link's address in the CellTables; 0 for none.
     uint16_t link = 0;
 
-    bool operator==(const Style&) const = default;
+    /// As sixteen bytes, which is quicker than field by field; a Style has no padding.
+    bool operator==(const Style& other) const
+    {
+        using Words = std::array<uint64_t, 2>;
+        const auto [a0, a1] = std::bit_cast<Words>(*this);
+        const auto [b0, b1] = std::bit_cast<Words>(other);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
 };
+
+static_assert(std::has_unique_object_representations_v<Style>);
 
 } // namespace qm

@@ -64,6 +64,23 @@ TEST(Emulator, ReadsColorsWithBothSeparators)
     EXPECT_EQ(erased.styleAt(1, 5), (Style{.background = {12, CellColor::Indexed}}));
 }
 
+TEST(Emulator, ColorsTheSameWhetherSequencesComeWholeOrInPieces)
+{
+    const QByteArray output = "a\e[35mb\e[39mc\e[1;" + QByteArray("31;").repeated(40) + "4md\e[99999;38;5;200me" +
+                              "\e[0;7;48:2::1:2:3mf\e[?5mg\e[0m\e[41;2$mh\e[3 mi\e[;1mj";
+    Terminal whole(20, 2, output);
+    Terminal byteWise(20, 2);
+    for (const char& byte : output)
+        byteWise.emulator.feed({&byte, 1});
+    EXPECT_EQ(whole.text(), "abcdefghij");
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(whole.styleAt(0, column), byteWise.styleAt(0, column)) << column;
+    EXPECT_EQ(whole.styleAt(0, 1).foreground, (CellColor{5, CellColor::Indexed}));
+    EXPECT_EQ(whole.styleAt(0, 3), (Style{.foreground = {1, CellColor::Indexed}, .attributes = Style::Bold}))
+        << "parameters beyond the limit are dropped";
+    EXPECT_EQ(whole.styleAt(0, 4).foreground, (CellColor{200, CellColor::Indexed}));
+}
+
 TEST(Emulator, AnswersQueriesButGivesNothingAway)
 {
     const std::pair<QByteArray, QByteArray> cases[] = {
