@@ -24,7 +24,7 @@ namespace qm {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = SessionState::Kind;
+using Kind = ConnectionState::Kind;
 
 constexpr std::array reconnectDelays{2s, 5s, 10s, 20s, 30s};
 constexpr auto autoCloseDelay = 3s;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Quillmoor/terminal/ConnectionState.h"
 #include "Quillmoor/terminal/HostConnector.h"
-#include "Quillmoor/terminal/SessionState.h"
 #include "Quillmoor/terminal/Tab.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
@@ -18,7 +18,7 @@ class TerminalSession : public Tab {
     Q_OBJECT
 
 public:
-    using State = SessionState;
+    using State = ConnectionState;
     using Tap = std::function<void(const QByteArray& bytes)>;
 
     /// Nothing runs until connect().

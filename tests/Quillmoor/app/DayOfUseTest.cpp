@@ -19,7 +19,7 @@
 namespace qm::test {
 namespace {
 
-using Kind = SessionState::Kind;
+using Kind = ConnectionState::Kind;
 using PaneKind = FilePane::ConnState::Kind;
 
 std::unique_ptr<QuillmoorApp> makeApp()

@@ -1,13 +1,13 @@
-#include "Quillmoor/terminal/SessionState.h"
+#include "Quillmoor/terminal/ConnectionState.h"
 
 namespace qm {
 
-SessionState SessionState::awaitingTrust(QString pattern, HostKeyInfo key)
+ConnectionState ConnectionState::awaitingTrust(QString pattern, HostKeyInfo key)
 {
     return {Kind::awaitingTrust, {}, std::move(pattern), std::move(key)};
 }
 
-QString SessionState::description() const
+QString ConnectionState::description() const
 {
     switch (kind) {
     case Kind::idle: return "idle";

@@ -10,7 +10,7 @@
 namespace qm {
 
 /// Where a terminal tab stands with its connection.
-struct SessionState {
+struct ConnectionState {
     enum class Kind { idle, connecting, needsPassword, awaitingTrust, connected, blocked, closed };
 
     Kind kind = Kind::idle;
@@ -22,17 +22,17 @@ struct SessionState {
     /// Which host key problem a blocked session has.
     HostKeyBlock block = HostKeyBlock::changed;
 
-    static SessionState awaitingTrust(QString pattern, HostKeyInfo key);
-    static SessionState blocked(HostKeyBlock block, QString text)
+    static ConnectionState awaitingTrust(QString pattern, HostKeyInfo key);
+    static ConnectionState blocked(HostKeyBlock block, QString text)
     {
         return {.kind = Kind::blocked, .text = std::move(text), .block = block};
     }
-    static SessionState closed(std::optional<QString> text = {}) { return {Kind::closed, std::move(text)}; }
+    static ConnectionState closed(std::optional<QString> text = {}) { return {Kind::closed, std::move(text)}; }
 
     /// The name of the kind with what it carries, for reports.
     QString description() const;
 
-    bool operator==(const SessionState&) const = default;
+    bool operator==(const ConnectionState&) const = default;
 };
 
 } // namespace qm
