@@ -26,7 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = ConnectionState::Kind;
 
-constexpr std::array reconnectDelays{2s, 5s, 10s, 20s, 30s};
 constexpr auto autoCloseDelay = 3s;
 /// The time a shell gets to log out by itself when its tab closes.
 constexpr auto logoutGrace = 400ms;
@@ -104,11 +103,6 @@ void TerminalSession::wireTerminal()
         m_remoteTitle = title;
         emit labelChanged();
     });
-}
-
-int TerminalSession::reconnectLimit()
-{
-    return int(reconnectDelays.size());
 }
 
 void TerminalSession::wireConnector()
@@ -302,13 +296,13 @@ void TerminalSession::shellEnded()
 
 void TerminalSession::connectionLost(const QString& reason)
 {
-    if (!settings::autoReconnect.get() || m_reconnectIndex == reconnectLimit())
+    const std::optional<std::chrono::seconds> wait = settings::autoReconnect.get() ? m_reconnects.next() : std::nullopt;
+    if (!wait)
         return giveUp(reason);
     dropConnection();
-    const auto wait = reconnectDelays[m_reconnectIndex++];
     const QString next =
-        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectLimit()).arg(wait.count());
-    m_reconnectDelay.start(wait);
+        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnects.used()).arg(reconnectLimit()).arg(wait->count());
+    m_reconnectDelay.start(*wait);
     writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
     setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));
 }
@@ -379,7 +373,7 @@ void TerminalSession::dropConnection()
 void TerminalSession::endReconnecting()
 {
     m_reconnectDelay.stop();
-    m_reconnectIndex = 0;
+    m_reconnects.reset();
 }
 
 void TerminalSession::receive(const QByteArray& bytes)

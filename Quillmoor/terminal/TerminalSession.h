@@ -2,6 +2,7 @@
 
 #include "Quillmoor/terminal/ConnectionState.h"
 #include "Quillmoor/terminal/HostConnector.h"
+#include "Quillmoor/terminal/ReconnectSchedule.h"
 #include "Quillmoor/terminal/Tab.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
@@ -41,9 +42,9 @@ public:
     const std::optional<Connected>& connected() const { return m_connected; }
     const std::optional<QString>& passwordHint() const { return m_passwordHint; }
     /// True from a lost connection until it is back or the tries have ended.
-    bool autoReconnecting() const { return m_reconnectIndex > 0; }
+    bool autoReconnecting() const { return m_reconnects.running(); }
     /// How often a lost connection is tried again.
-    static int reconnectLimit();
+    static int reconnectLimit() { return ReconnectSchedule::limit(); }
 
     using QObject::connect;
     /// Acts when the session is idle, closed or waiting for a password, and returns at once.
@@ -130,8 +131,8 @@ private:
     std::unique_ptr<ShellSession> m_shell;
     std::unique_ptr<LocalProcess> m_localProcess;
 
-    /// The tries used in the running series of reconnects.
-    int m_reconnectIndex = 0;
+    /// Counts the tries of a series of reconnects; the timer waits for the next one.
+    ReconnectSchedule m_reconnects;
     QTimer m_reconnectDelay;
     QTimer m_autoCloseDelay;
 };
