@@ -1,10 +1,24 @@
 #include "Quillmoor/terminal/ConnectionState.h"
 
+#include "Quillmoor/terminal/HostConnector.h"
+
 namespace qm {
 
 ConnectionState ConnectionState::awaitingTrust(QString pattern, HostKeyInfo key)
 {
     return {Kind::awaitingTrust, {}, std::move(pattern), std::move(key)};
+}
+
+ConnectionState ConnectionState::after(const ConnectProblem& problem)
+{
+    using enum ConnectProblem::Kind;
+    switch (problem.kind) {
+    case passwordRejected:
+    case passwordMissing: return {Kind::needsPassword};
+    case hostKeyChanged: return blocked(HostKeyBlock::changed, problem.text);
+    case hostKeyConflict: return blocked(HostKeyBlock::conflict, problem.text);
+    default: return closed(problem.text);
+    }
 }
 
 QString ConnectionState::description() const

@@ -73,7 +73,7 @@ TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, Mod
       m_hostID(hostID),
       m_title(std::move(title)),
       m_terminal(std::make_unique<TerminalView>()),
-      m_connector(context)
+      m_life(context)
 {
     m_reconnectDelay.setSingleShot(true);
     m_reconnectDelay.callOnTimeout([this] { connect(); });
@@ -107,14 +107,17 @@ void TerminalSession::wireTerminal()
 
 void TerminalSession::wireConnector()
 {
-    connect(&m_connector, &HostConnector::established, this, &TerminalSession::startShell);
-    connect(&m_connector, &HostConnector::failed, this, &TerminalSession::attemptFailed);
-    connect(&m_connector, &HostConnector::warning, this,
-            [this](const QString& text) { writeStatus(Tone::error, text); });
-    connect(&m_connector, &HostConnector::dialing, this,
+    connect(&m_life, &ConnectionLife::stateChanged, this, [this] {
+        m_autoCloseDelay.stop();
+        emit stateChanged();
+        emit labelChanged();
+    });
+    const HostConnector* connector = &m_life.connector();
+    connect(connector, &HostConnector::established, this, &TerminalSession::startShell);
+    connect(connector, &HostConnector::failed, this, &TerminalSession::attemptFailed);
+    connect(connector, &HostConnector::warning, this, [this](const QString& text) { writeStatus(Tone::error, text); });
+    connect(connector, &HostConnector::dialing, this,
             [this](const QString& identity) { writeStatus(Tone::info, Tr::tr("Verbinde mit %1 …").arg(identity)); });
-    connect(&m_connector, &HostConnector::trustRequested, this,
-            [this](const QString& pattern, const HostKeyInfo& key) { setState(State::awaitingTrust(pattern, key)); });
 }
 
 std::optional<Host> TerminalSession::fetchHost() const
@@ -127,7 +130,7 @@ TabLabel TerminalSession::label() const
     return {.identifier = "tab.session." + uuidString(id()),
             .title = m_title,
             .toolTip = m_remoteTitle.isEmpty() ? m_title : m_remoteTitle,
-            .dot = statusColor(m_state.kind)};
+            .dot = statusColor(state().kind)};
 }
 
 QWidget* TerminalSession::makeView()
@@ -148,10 +151,7 @@ std::unique_ptr<Tab> TerminalSession::duplicate() const
 
 void TerminalSession::setState(State state)
 {
-    m_state = std::move(state);
-    m_autoCloseDelay.stop();
-    emit stateChanged();
-    emit labelChanged();
+    m_life.setState(std::move(state));
 }
 
 void TerminalSession::writeStatus(Tone tone, const QString& message)
@@ -174,18 +174,18 @@ void TerminalSession::connect()
         setState(State::closed(Tr::tr("Host wurde gelöscht.")));
     } else if (is(Kind::idle) || is(Kind::closed) || is(Kind::needsPassword)) {
         beginAttempt(*host);
-        m_connector.start(*host);
+        m_life.connector().start(*host);
     }
 }
 
 void TerminalSession::submitPassword(Secret password, bool remember)
 {
-    const std::optional<Host> host = fetchHost();
-    if (!host || !is(Kind::needsPassword))
-        return;
-    m_passwordHint.reset();
-    beginAttempt(*host);
-    m_connector.start(*host, std::move(password), remember);
+    m_life.submitPassword(std::move(password), remember, [this] {
+        std::optional<Host> host = fetchHost();
+        if (host)
+            beginAttempt(*host);
+        return host;
+    });
 }
 
 void TerminalSession::beginAttempt(const Host& host)
@@ -197,10 +197,7 @@ void TerminalSession::beginAttempt(const Host& host)
 
 void TerminalSession::answerTrust(bool trusted)
 {
-    if (!is(Kind::awaitingTrust))
-        return;
-    setState({Kind::connecting});
-    m_connector.answerTrust(trusted);
+    m_life.answerTrust(trusted);
 }
 
 void TerminalSession::cancel()
@@ -219,24 +216,17 @@ void TerminalSession::attemptFailed(const ConnectProblem& problem)
 
     endReconnecting();
     switch (problem.kind) {
-    case passwordRejected:
-        m_passwordHint = problem.text;
-        writeStatus(Tone::error, Tr::tr("Passwort abgelehnt."));
-        [[fallthrough]];
-    case passwordMissing: return setState({Kind::needsPassword});
-    case hostKeyChanged:
-        writeStatus(Tone::error, Tr::tr("HOST-KEY GEÄNDERT – Verbindung gesperrt."));
-        return setState(State::blocked(HostKeyBlock::changed, problem.text));
-    case hostKeyConflict:
-        writeStatus(Tone::error, Tr::tr("WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt."));
-        return setState(State::blocked(HostKeyBlock::conflict, problem.text));
+    case passwordRejected: writeStatus(Tone::error, Tr::tr("Passwort abgelehnt.")); break;
+    case hostKeyChanged: writeStatus(Tone::error, Tr::tr("HOST-KEY GEÄNDERT – Verbindung gesperrt.")); break;
+    case hostKeyConflict: writeStatus(Tone::error, Tr::tr("WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt.")); break;
     case noAnswer: writeStatus(Tone::error, problem.text); break;
     case loginRefused:
     case unreachable: writeStatus(Tone::error, Tr::tr("Fehler: %1").arg(problem.text)); break;
+    case passwordMissing:
     case incomplete:
     case hostKeyDeclined: break;
     }
-    setState(State::closed(problem.text));
+    setState(State::after(problem));
 }
 
 void TerminalSession::startShell(const Connected& connection)
@@ -248,7 +238,7 @@ void TerminalSession::startShell(const Connected& connection)
         [this](const std::optional<Error>& error) { shellClosed(error); });
     endReconnecting();
     updateHost([](Host& host) { host.lastConnectedAt = Date::now(); });
-    m_connector.detectSystem(connection, *m_hostID);
+    m_life.connector().detectSystem(connection, *m_hostID);
     shellStarted();
 }
 
@@ -363,7 +353,7 @@ void TerminalSession::teardown()
 
 void TerminalSession::dropConnection()
 {
-    m_connector.cancel();
+    m_life.connector().cancel();
     m_localProcess.reset();
     m_shell.reset();
     if (const auto connection = std::exchange(m_connected, std::nullopt))

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Quillmoor/terminal/ConnectionState.h"
-#include "Quillmoor/terminal/HostConnector.h"
+#include "Quillmoor/terminal/ConnectionLife.h"
 #include "Quillmoor/terminal/ReconnectSchedule.h"
 #include "Quillmoor/terminal/Tab.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
@@ -38,9 +37,9 @@ public:
     const QString& remoteTitle() const { return m_remoteTitle; }
     TerminalView& terminal() const { return *m_terminal; }
 
-    const State& state() const { return m_state; }
+    const State& state() const { return m_life.state(); }
     const std::optional<Connected>& connected() const { return m_connected; }
-    const std::optional<QString>& passwordHint() const { return m_passwordHint; }
+    const std::optional<QString>& passwordHint() const { return m_life.passwordHint(); }
     /// True from a lost connection until it is back or the tries have ended.
     bool autoReconnecting() const { return m_reconnects.running(); }
     /// How often a lost connection is tried again.
@@ -91,7 +90,7 @@ private:
     void wireTerminal();
     void wireConnector();
 
-    bool is(State::Kind kind) const { return m_state.kind == kind; }
+    bool is(State::Kind kind) const { return m_life.is(kind); }
     void setState(State state);
     void writeStatus(Tone tone, const QString& message);
 
@@ -122,9 +121,7 @@ private:
     const std::unique_ptr<TerminalView> m_terminal;
     TerminalHighlighter m_highlighter;
 
-    State m_state;
-    HostConnector m_connector;
-    std::optional<QString> m_passwordHint;
+    ConnectionLife m_life;
     bool m_usesTmux = false;
     std::optional<QString> m_startLine;
     std::optional<Connected> m_connected;
