@@ -1,13 +1,18 @@
+#include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/QuillmoorApp.h"
+#include "Quillmoor/app/RootView.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
 #include "Quillmoor/selftest/Run.h"
+#include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
 #include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/store/StoreError.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
+#include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
@@ -44,13 +49,21 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     installAppearance();
     QApplication::setWindowIcon(applicationIcon());
 
-    std::unique_ptr<ModelContainer> container = AppStore::makeContainer(storeFolder);
+    std::unique_ptr<ModelContainer> container;
+    try {
+        container = AppStore::makeContainer(storeFolder);
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        if (!selfTest)
+            showFatalError(error.description());
+        return EXIT_FAILURE;
+    }
     SyncMonitor::shared().start(*container);
     QuillmoorApp app(std::move(container));
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
     if (selfTest)
         return selfTest->exec(app);
-    app.openMainWindow();
+    UnreadablePreferences::tell(Preferences::standard(), &app.openMainWindow());
     return QApplication::exec();
 }
 
@@ -60,6 +73,8 @@ int main(int argc, char** argv)
 try {
     const QByteArrayList arguments(argv + 1, argv + argc);
     const bool isSelfTest = arguments.contains("--selftest");
+
+    UnreadablePreferences::holdSyncOff(Preferences::standard());
 
     AppStore::runSchemaModeIfRequested();
     const QString storeFolder = makeStoreFolder(isSelfTest);

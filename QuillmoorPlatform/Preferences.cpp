@@ -3,12 +3,18 @@
 #include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Json.h"
+#include "QuillmoorPlatform/base/Tr.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace qm {
 
@@ -43,17 +49,36 @@ std::optional<Value> Preferences::fromJson(const nlohmann::json& json)
 
 namespace {
 
-Values read(const QString& path)
+/// Moves the file to a free name beside it; an earlier one set aside stays too.
+QString setAside(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString name = path + ".unreadable" + (attempt > 1 ? "-" + QString::number(attempt) : QString());
+        const QByteArray to = QFile::encodeName(name);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+Values read(const QString& path, std::optional<Preferences::Unreadable>& unreadable)
 {
     QByteArray bytes;
     try {
         bytes = readRegularFile(path, 1 << 20);
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        if (error.code() != ENOENT)
+            unreadable = {error.description(), setAside(path)};
         return {};
     }
     const auto json = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (!json.is_object())
+    if (!json.is_object()) {
+        unreadable = {Tr::tr("%1: Kein gültiges JSON-Objekt").arg(QFileInfo(path).fileName()), setAside(path)};
         return {};
+    }
     Values values;
     for (const auto& [key, entry] : json.items()) {
         if (const auto value = Preferences::fromJson(entry))
@@ -93,7 +118,24 @@ Preferences& Preferences::standard()
     return *instance;
 }
 
-Preferences::Preferences(QString path) : m_path(std::move(path)), m_values(read(m_path)) {}
+Preferences::Preferences(QString path) : m_path(std::move(path)), m_values(read(m_path, m_unreadable)) {}
+
+void Preferences::holdWhileLost(const QMap<QString, Value>& values)
+{
+    if (!m_unreadable)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_values.insert(values);
+    }
+    if (m_unreadable->setAsideAs.isEmpty())
+        return;
+    try {
+        write(m_path, m_values);
+    } catch (const FileError&) {
+        // They hold for this run all the same, and the next change that can be saved stores them too.
+    }
+}
 
 std::optional<Value> Preferences::value(const QString& key) const
 {
@@ -126,6 +168,10 @@ bool Preferences::set(const QString& key, std::optional<Value> newValue)
         newValue.reset();
     if (newValue == value(key))
         return true;
+    if (m_unreadable && m_unreadable->setAsideAs.isEmpty()) {
+        emit writeFailed(key, Tr::tr("Die Datei „%1“ ist nicht lesbar und bleibt unverändert.").arg(m_path));
+        return false;
+    }
 
     Values values = m_values;
     if (newValue)

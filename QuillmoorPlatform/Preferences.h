@@ -24,8 +24,26 @@ public:
     /// The one in `preferences.json` of the standard folder.
     static Preferences& standard();
 
-    /// A file that is missing or damaged holds no values.
+    /// What became of a file that was there but could not be read.
+    struct Unreadable {
+        QString reason;
+        /// Where it lies now, beside its old name. Empty when it could not be moved: then it stays where it is, and
+        /// nothing is written over it.
+        QString setAsideAs;
+    };
+
+    /// A missing file holds no values. One that cannot be read is set aside, never overwritten, and holds none either.
     explicit Preferences(QString path);
+
+    /// The path the values are kept in.
+    const QString& path() const { return m_path; }
+
+    /// Set when the file of this run could not be read.
+    const std::optional<Unreadable>& unreadable() const { return m_unreadable; }
+
+    /// After an unreadable file, these values hold in its place: a default that was switched off before must not
+    /// turn on through the loss. They are stored where a fresh file may be written. Nothing happens otherwise.
+    void holdWhileLost(const QMap<QString, Value>& values);
 
     /// A value as the file keeps it, and back; JSON of another shape is no value.
     static nlohmann::json toJson(const Value& value);
@@ -49,6 +67,7 @@ signals:
 
 private:
     const QString m_path;
+    std::optional<Unreadable> m_unreadable;
     mutable std::mutex m_mutex;
     QMap<QString, Value> m_values;
 };

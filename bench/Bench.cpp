@@ -36,13 +36,21 @@ void report(const Figure& figure)
 
 Values medians(int rounds, const std::function<double()>& ours, const std::function<double()>& peer)
 {
-    std::vector<double> ourValues;
-    std::vector<double> peerValues;
+    const std::vector<double> values = medians(rounds, {ours, peer});
+    return {values[0], values[1]};
+}
+
+std::vector<double> medians(int rounds, const std::vector<std::function<double()>>& measures)
+{
+    std::vector<std::vector<double>> values(measures.size());
     for (int round = 0; round < rounds; ++round) {
-        ourValues.push_back(ours());
-        peerValues.push_back(peer());
+        for (std::size_t index = 0; index < measures.size(); ++index)
+            values[index].push_back(measures[index]());
     }
-    return {median(ourValues), median(peerValues)};
+    std::vector<double> result;
+    for (std::vector<double>& series : values)
+        result.push_back(median(std::move(series)));
+    return result;
 }
 
 double secondsOf(const std::function<void()>& work)

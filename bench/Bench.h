@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace qm::bench {
 
@@ -45,6 +46,8 @@ void report(const Figure& figure);
 
 /// Measures the two in turns, so that a busy machine hits both alike, and gives their medians.
 Values medians(int rounds, const std::function<double()>& ours, const std::function<double()>& peer);
+/// The same for any number of measures, whose medians come in their order.
+std::vector<double> medians(int rounds, const std::vector<std::function<double()>>& measures);
 
 /// The seconds that the work takes.
 double secondsOf(const std::function<void()>& work);

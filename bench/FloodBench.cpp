@@ -1,7 +1,13 @@
+#include "Quillmoor/app/RootView.h"
+#include "Quillmoor/ui/Appearance.h"
+#include "Quillmoor/ui/SearchField.h"
 #include "bench/Bench.h"
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <QTest>
 
 namespace qm::bench {
 namespace {
@@ -63,6 +69,118 @@ void floodOverSSH()
 }
 
 const Benchmark flood("flood", floodOverSSH);
+
+/// Counts the frames that a widget paints.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget, std::function<void()> onPaint = {}) : m_onPaint(std::move(onPaint))
+    {
+        widget.installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            if (m_onPaint)
+                m_onPaint();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
+
+/// From a key that comes in at some moment of the flood, queued behind whatever waits already as the window system's
+/// keys are, until the widget has painted what it shows. Each key is given as its text, a backspace as '\b'.
+double slowestKeyToShown(QWidget& target, QWidget& painted, std::string_view keys,
+                         const std::function<bool(const QString& typed)>& isShown)
+{
+    double slowest = 0;
+    QString typed;
+    for (const char key : keys) {
+        typed = key == '\b' ? typed.chopped(1) : typed + key;
+        QEventLoop loop;
+        QElapsedTimer clock;
+        PaintCounter watch(painted, [&] {
+            if (clock.isValid() && isShown(typed))
+                loop.quit();
+        });
+        QTimer::singleShot(50 + QRandomGenerator::global()->bounded(100), &loop, [&] {
+            const int code = key == '\b' ? Qt::Key_Backspace : Qt::Key_A + (key - 'a');
+            clock.start();
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(&target, new QKeyEvent(type, code, Qt::NoModifier, QString(key)));
+        });
+        QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!isShown(typed))
+            throw Error("a key did not show within 20 s");
+        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
+    }
+    return slowest;
+}
+
+void manyFloodingTabs()
+{
+    constexpr int flooding = 30;
+    installAppearance();
+    ModelContainer store;
+    const Host host = addTrustedHost(Rig::keyHost(), store.mainContext());
+    RootView window(store.mainContext());
+    window.resize(1100, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw Error("the window did not show");
+
+    // One after the other, as the server takes only so many logins at once.
+    std::vector<TerminalSession*> sessions;
+    for (int count = 0; count <= flooding; ++count) {
+        TerminalSession& session = window.sessions().openTerminal(host);
+        if (!shows(session, "$"))
+            throw Error("no prompt: " + session.state().description());
+        sessions.push_back(&session);
+    }
+    TerminalSession& idle = *sessions.back();
+    sessions.pop_back();
+    std::vector<std::unique_ptr<PaintCounter>> hiddenPaints;
+    for (TerminalSession* session : sessions) {
+        session->terminal().sendText("yes\r");
+        hiddenPaints.push_back(std::make_unique<PaintCounter>(session->terminal()));
+    }
+
+    window.sessions().setSelection(std::nullopt);
+    runFor(2s);
+    const QList<SearchField*> fields = window.findChildren<SearchField*>();
+    const auto shown = std::ranges::find_if(fields, &QWidget::isVisible);
+    if (shown == fields.end())
+        throw Error("the host list shows no search field");
+    SearchField* search = *shown;
+    search->setFocus();
+    const double searchKey = slowestKeyToShown(*search, *search, "server\b\b\b\b\b\b",
+                                               [&](const QString& typed) { return search->text() == typed; });
+
+    window.sessions().setSelection(idle.id());
+    runFor(1s);
+    idle.terminal().setFocus();
+    const double terminalKey =
+        slowestKeyToShown(idle.terminal(), idle.terminal(), "echoqwerty",
+                          [&](const QString& typed) { return idle.terminal().screenText().endsWith(typed); });
+
+    int paints = 0;
+    for (const auto& counter : hiddenPaints)
+        paints += counter->count;
+    report({"search key, 30 tabs flooding", "ms", "limit", {searchKey, 50}, atMost(1)});
+    report({"terminal key, 30 tabs flooding", "ms", "limit", {terminalKey, 50}, atMost(1)});
+    report({"frames of 30 hidden tabs", "", "limit", {double(paints), 1}, atMost(0)});
+    window.sessions().teardownAll();
+}
+
+const Benchmark tabs("tabs", manyFloodingTabs);
 
 } // namespace
 } // namespace qm::bench

@@ -4,13 +4,14 @@
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
 #include "bench/Bench.h"
-#include "bench/Konsole.h"
+#include "bench/PeerTerminals.h"
 #include "tests/support/Support.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 
 namespace qm::bench {
@@ -46,12 +47,6 @@ public:
                 .arg(terminalColumns)
                 .arg(body, m_folder.filePath("result"));
         writeFile(m_folder.filePath("probe"), script.toUtf8(), 0700);
-    }
-
-    Values compare(int rounds) const
-    {
-        return medians(
-            rounds, [this] { return resultIn(runInSession); }, [this] { return resultIn(runInKonsole); });
     }
 
     double resultIn(void (*terminal)(const QString&)) const
@@ -91,19 +86,51 @@ QByteArray logText(bool isColored)
     return text;
 }
 
+/// Runs each in turn, so that a busy machine hits all alike, and gives the median of each.
+std::vector<double> medians(int rounds, const std::vector<std::function<double()>>& runs)
+{
+    std::vector<std::vector<double>> values(runs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t index = 0; index < runs.size(); ++index)
+            values[index].push_back(runs[index]());
+    }
+    std::vector<double> result;
+    for (std::vector<double>& measured : values) {
+        std::ranges::sort(measured);
+        result.push_back(measured[measured.size() / 2]);
+    }
+    return result;
+}
+
 const Benchmark cat("cat", [] {
     const QTemporaryDir folder;
     const QString log = folder.filePath("log");
     // The answer to the cursor query shows that the terminal has worked through everything before it.
     const Probe probe("begin=$(date +%s%3N); cat " + log + R"(; read -rsd R -p $'\e[6n'; )" +
                       "result=$(($(date +%s%3N) - begin))");
+    const auto ours = [&](bool highlights) {
+        return [&probe, highlights] {
+            settings::highlightEnabled.set(highlights);
+            return probe.resultIn(runInSession);
+        };
+    };
+    const auto in = [&](void (*terminal)(const QString&)) {
+        return [&probe, terminal] { return probe.resultIn(terminal); };
+    };
     for (const bool isColored : {false, true}) {
         writeFile(log, logText(isColored));
+        const std::vector<double> times =
+            medians(3, {ours(false), ours(true), in(runInKonsole), in(runInUrxvt), in(runInXterm), in(runInBarePty)});
+        const auto [plain, highlighted, konsole, urxvt, xterm, pty] =
+            std::array{times[0], times[1], times[2], times[3], times[4], times[5]};
+        const QString name = QString("cat 50 MB ") + (isColored ? "coloured" : "plain");
         for (const bool highlights : {false, true}) {
-            settings::highlightEnabled.set(highlights);
-            const QString name = QString("cat 50 MB ") + (isColored ? "coloured" : "plain");
-            report({highlights ? name + ", highlighted" : name, "ms", "konsole", probe.compare(3),
-                    atMost(highlights ? 1.0 : 0.6)});
+            const QString line = highlights ? name + ", highlighted" : name;
+            const double time = highlights ? highlighted : plain;
+            report({line, "ms", "konsole", {time, konsole}, atMost(highlights ? 1.0 : 0.6)});
+            report({line, "ms", "urxvt", {time, urxvt}, highlights ? std::optional(atMost(1.0)) : std::nullopt});
+            report({line, "ms", "xterm", {time, xterm}, std::nullopt});
+            report({line, "ms", "bare pty", {time, pty}, highlights ? std::optional(atMost(1.15)) : std::nullopt});
         }
     }
 });

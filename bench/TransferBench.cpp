@@ -77,31 +77,81 @@ void ours(const Payload& payload, const Rig::Server& server, Direction direction
     direction == Direction::upload ? transfer(payload, local, remote) : transfer(payload, remote, local);
 }
 
-void peer(const Payload& payload, const Rig::Server& server, Direction direction)
+QString remote(const Rig::Server& server, const QString& path)
 {
-    const QStringList arguments{"-q",
-                                "-B32768",
-                                "-R16",
-                                "-b-",
-                                "-oKexAlgorithms=curve25519-sha256",
-                                "-P" + QString::number(server.port),
-                                server.user + '@' + server.address};
+    return server.user + '@' + server.address + ':' + path;
+}
+
+void sftp(const Payload& payload, const Rig::Server& server, Direction direction, const QStringList& options)
+{
+    const QStringList arguments =
+        openSSHOptions() + options +
+        QStringList{"-q", "-b-", "-P" + QString::number(server.port), server.user + '@' + server.address};
     const QString command =
         QString("%1 '%2' '%3'\n")
             .arg(direction == Direction::upload ? "put" : "get", payload.source(), payload.directory());
-    if (const ToolResult result = runTool("sftp", openSSHOptions() + arguments, command.toUtf8()); result.status != 0)
+    if (const ToolResult result = runTool("sftp", arguments, command.toUtf8()); result.status != 0)
         throw Error("sftp failed: " + result.err);
 }
 
-void compareWithSftp(const QString& route, const Rig::Server& server, qint64 mebibytes)
+/// Copies from or to the server with a program that takes a source and a target.
+void copyWith(const QString& program, QStringList arguments, const Payload& payload, const Rig::Server& server,
+              Direction direction)
+{
+    const QString target = payload.directory() + '/';
+    arguments += direction == Direction::upload ? QStringList{payload.source(), remote(server, target)}
+                                                : QStringList{remote(server, payload.source()), target};
+    if (const ToolResult result = runTool(program, arguments); result.status != 0)
+        throw Error(program + " failed: " + result.err);
+}
+
+using Copy = std::function<void(const Payload&, const Rig::Server&, Direction)>;
+
+/// A program that does the same copy, and the ratio that ours should reach against it, if any.
+struct Peer {
+    QString name;
+    Copy copy;
+    std::optional<Goal> goal;
+};
+
+// The first peer keeps our own window, 16 requests of 32 KiB, and our cipher, so that it shows what the code costs.
+// The others run as users run them, and show what that window costs on a long link.
+const std::vector<Peer> peers{
+    {"sftp -B 32768 -R 16, aes128-gcm",
+     [](const Payload& payload, const Rig::Server& server, Direction direction) {
+         sftp(payload, server, direction,
+              {"-B32768", "-R16", "-caes128-gcm@openssh.com", "-oKexAlgorithms=curve25519-sha256"});
+     },
+     atLeast(1.0)},
+    {"sftp", [](const Payload& payload, const Rig::Server& server,
+                Direction direction) { sftp(payload, server, direction, {}); }},
+    {"scp",
+     [](const Payload& payload, const Rig::Server& server, Direction direction) {
+         copyWith("scp", openSSHOptions() + QStringList{"-q", "-P" + QString::number(server.port)}, payload, server,
+                  direction);
+     }},
+    {"rsync",
+     [](const Payload& payload, const Rig::Server& server, Direction direction) {
+         const QStringList shell = QStringList{"ssh", "-p" + QString::number(server.port)} + openSSHOptions();
+         copyWith("rsync", {"-e", shell.join(' ')}, payload, server, direction);
+     }},
+};
+
+void compareWithPeers(const QString& route, const Rig::Server& server, qint64 mebibytes)
 {
     const Payload payload(mebibytes);
     for (const Direction direction : {Direction::upload, Direction::download}) {
-        const auto rate = [&](auto copy) {
-            return [&, copy] { return payload.rateOf([&] { copy(payload, server, direction); }); };
+        const auto rate = [&](const Copy& copy) {
+            return std::function<double()>(
+                [&, copy] { return payload.rateOf([&] { copy(payload, server, direction); }); });
         };
-        report({(direction == Direction::upload ? "upload, " : "download, ") + route, "MiB/s", "sftp",
-                medians(3, rate(ours), rate(peer)), atLeast(0.9)});
+        std::vector<std::function<double()>> measures{rate(ours)};
+        for (const Peer& peer : peers)
+            measures.push_back(rate(peer.copy));
+        const std::vector<double> rates = medians(3, measures);
+        const QString name = (direction == Direction::upload ? "upload, " : "download, ") + route;
+        for (std::size_t index = 0; index < peers.size(); ++index)
+            report({name, "MiB/s", peers[index].name, {rates[0], rates[index + 1]}, peers[index].goal});
     }
 }
 
@@ -116,13 +166,13 @@ double peakMemoryOf(const std::function<void()>& work)
     return std::atof(status.constData() + status.indexOf("VmHWM:") + qstrlen("VmHWM:")) / 1024;
 }
 
-const Benchmark loopback("sftp", [] { compareWithSftp("loopback", Rig::keyHost(), 512); });
+const Benchmark loopback("sftp", [] { compareWithPeers("loopback", Rig::keyHost(), 512); });
 
 const Benchmark distant("sftp-distant", [] {
     Rig::Server server = Rig::keyHost();
     const DelayingRelay relay(server.port, 40ms);
     server.port = relay.port();
-    compareWithSftp("40 ms round trip", server, 64);
+    compareWithPeers("40 ms round trip", server, 64);
 });
 
 const Benchmark localCopy("local-copy", [] {

@@ -1,3 +1,5 @@
+#include "Quillmoor/lock/AppLock.h"
+#include "QuillmoorPlatform/Preferences.h"
 #include "bench/Bench.h"
 #include "tests/support/Rig.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QApplication application(argc, argv);
+    // The windows are measured as they work, not behind the lock's cover.
+    qm::AppLock::install({.preferences = &qm::Preferences::standard(), .neverLocks = true});
     const QStringList chosen = QApplication::arguments().sliced(1);
     if (!std::ranges::all_of(chosen, [](const QString& name) { return Benchmark::all().contains(name); })) {
         std::cerr << "The benchmarks are:\n";

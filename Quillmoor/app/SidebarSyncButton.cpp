@@ -80,8 +80,8 @@ SidebarSyncButton::SidebarSyncButton(SyncMonitor& monitor)
     const auto show = [&monitor, button, status] {
         button->show(monitor.manualRunning(), monitor.hasProblem());
         status->setText(monitor.sidebarStatus());
-        // Two lines may not hold all of a problem's text.
-        status->setToolTip(plainToolTip(monitor.sidebarStatus()));
+        // Two lines hold only the gist; the whole text is the one of the settings.
+        status->setToolTip(plainToolTip(monitor.detailedStatus()));
         status->setColor(monitor.hasProblem() ? Palette::orange : Palette::muted);
     };
     connect(&monitor, &SyncMonitor::statusChanged, this, show);

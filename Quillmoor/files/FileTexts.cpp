@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
-
 namespace qm::FileTexts {
 
 namespace {
@@ -18,17 +16,7 @@ constexpr QStringView nothing = u"–";
 
 QString byteCount(quint64 bytes)
 {
-    if (bytes < 1000)
-        return Tr::tr("%1 Byte").arg(bytes);
-
-    constexpr const char* units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    double value = double(bytes) / 1000;
-    for (int unit = 0;; ++unit, value /= 1000) {
-        const double steps = std::pow(10, std::min(unit, 2));
-        const double rounded = std::round(value * steps) / steps;
-        if (rounded < 1000)
-            return germanLocale().toString(rounded) + ' ' + units[unit];
-    }
+    return byteCountText(bytes);
 }
 
 QString size(const FileEntry& entry)
@@ -40,7 +28,7 @@ QString modified(const FileEntry& entry)
 {
     if (!entry.modified)
         return nothing.toString();
-    return germanLocale().toString(entry.modified->toDateTime(), u"dd.MM.yyyy, HH:mm");
+    return modifiedText(entry.modified->toDateTime());
 }
 
 QString kind(const FileEntry& entry)

@@ -15,6 +15,15 @@ Label* caption(const QString& text, const QColor& color = Palette::secondary)
     return paragraph(text, uiFont(FontSize::caption), color);
 }
 
+/// One line, shortened when space runs out, with the whole text in its tooltip. Unlike wrapping text it is measured
+/// once, which a list of thousands of hosts needs.
+Label* singleLine(const QString& text, int size, const QColor& color = Palette::secondary)
+{
+    auto* label = new Label(text, uiFont(size), color);
+    setPlainToolTip(label, text);
+    return label;
+}
+
 QString addressLine(const SSHFolder::ConfiguredHost& host)
 {
     const QString line = host.imported.user.value_or(QString()) + '@' + host.imported.hostName;
@@ -78,11 +87,12 @@ ImportPreviewKeyRow::ImportPreviewKeyRow(const SSHImportService::KeyCandidate& k
 ImportPreviewHostRow::ImportPreviewHostRow(const SSHImportService::HostCandidate& host)
     : ImportPreviewRow(host.selected, host.alreadyExists)
 {
-    QBoxLayout* lines = vbox(2, {nameLine(host.imported.alias, QFont::DemiBold), note(addressLine(host))});
+    QBoxLayout* lines =
+        vbox(2, {nameLine(host.imported.alias, QFont::DemiBold), singleLine(addressLine(host), FontSize::callout)});
     if (!host.imported.identityFiles.isEmpty())
-        append(lines, caption(host.imported.identityFiles.join(", ")));
+        append(lines, singleLine(host.imported.identityFiles.join(", "), FontSize::caption));
     for (const QString& warning : host.imported.warnings)
-        append(lines, caption(warning, Palette::orange));
+        append(lines, singleLine(warning, FontSize::caption, Palette::orange));
 
     Label* count = hostKeyCount(host.knownHostKeys.size());
     count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

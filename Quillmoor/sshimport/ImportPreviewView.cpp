@@ -8,8 +8,13 @@
 #include "Quillmoor/ui/Switch.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QTimer>
+
 namespace qm {
 namespace {
+
+// A slice of rows that the window builds, lays out and paints in a few frames.
+constexpr qsizetype hostRowsAtOnce = 50;
 
 QString keyCount(qsizetype count)
 {
@@ -160,10 +165,31 @@ QWidget* ImportPreviewView::hostsCard()
     const qsizetype count = m_service.hosts().size();
     Button* all = compactButton(Tr::tr("Alle"));
     Button* none = compactButton(Tr::tr("Keine"));
+    // Rows that are not there yet take their switch's state from the hosts.
+    connect(all, &Button::clicked, this, [this] {
+        for (SSHImportService::HostCandidate& host : m_service.hosts())
+            host.selected = !host.alreadyExists;
+        updateFooter();
+    });
+    connect(none, &Button::clicked, this, [this] {
+        for (SSHImportService::HostCandidate& host : m_service.hosts())
+            host.selected = false;
+        updateFooter();
+    });
     QBoxLayout* rows = vbox(8, {hbox(6, {sectionTitle(Tr::tr("Hosts (%1)").arg(count)), Stretch(), all, none})});
     if (count == 0)
         append(rows, note(Tr::tr("Keine Hosts gefunden.")));
-    for (qsizetype index = 0; index < count; ++index) {
+    QWidget* card = section(rows);
+    addHostRows(rows, all, none, 0);
+    return card;
+}
+
+void ImportPreviewView::addHostRows(QBoxLayout* rows, Button* all, Button* none, qsizetype from)
+{
+    const qsizetype to = std::min(from + hostRowsAtOnce, m_service.hosts().size());
+    // Shown as one, since every widget that is shown by itself lays out the whole list again.
+    QBoxLayout* slice = vbox(8);
+    for (qsizetype index = from; index < to; ++index) {
         auto* row = new ImportPreviewHostRow(m_service.hosts().at(index));
         Switch* choice = row->choice();
         connect(choice, &Switch::toggled, this, [this, index](bool isOn) {
@@ -172,9 +198,17 @@ QWidget* ImportPreviewView::hostsCard()
         });
         connect(all, &Button::clicked, choice, [choice] { choice->setChecked(choice->isEnabled()); });
         connect(none, &Button::clicked, choice, [choice] { choice->setChecked(false); });
-        append(rows, row);
+        append(slice, row);
     }
-    return section(rows);
+    // Host rows are single lines, whose height does not depend on the width; fixed, it spares them from being laid
+    // out again each time the list grows.
+    QWidget* sliceBox = boxed(slice);
+    sliceBox->ensurePolished();
+    sliceBox->setFixedHeight(sliceBox->sizeHint().height());
+    append(rows, sliceBox);
+    // The rest after the window has had its turn; the card takes the unfinished work with it when it goes.
+    if (to < m_service.hosts().size())
+        QTimer::singleShot(0, all, [=, this] { addHostRows(rows, all, none, to); });
 }
 
 QWidget* ImportPreviewView::knownHostsCard()

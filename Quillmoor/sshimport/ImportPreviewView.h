@@ -18,6 +18,8 @@ private:
     void showCandidates();
     QWidget* keysCard();
     QWidget* hostsCard();
+    /// A long config would stall the window while its rows are laid out: they come a slice at a time.
+    void addHostRows(QBoxLayout* rows, Button* all, Button* none, qsizetype from);
     QWidget* knownHostsCard();
     void setBusy(bool busy);
     void updateFooter();

@@ -57,6 +57,8 @@ private:
             const Secret text = Secret::take(readRegularFile(file.filePath(), keyFileLimit));
             if (text.view().isValidUtf8() && text.view().contains("PRIVATE KEY-----"))
                 m_found.keys.append({name, KeyFileInfo(text.view()), text});
+        } catch (const FileError& error) {
+            m_found.skipped.append({name, error.reason()});
         } catch (const Error& error) {
             m_found.skipped.append({name, error.description()});
         }
@@ -92,13 +94,14 @@ private:
     void readKnownHosts()
     {
         const KnownHostsFile file = KnownHostsFile::parse(readText(m_folder.filePath("known_hosts")));
-        QSet<QString> patterns;
-        for (SSHFolder::ConfiguredHost& host : m_found.hosts) {
-            patterns.insert(host.pattern());
-            host.knownHostKeys = file.keyLines(host.pattern());
-        }
+        QStringList patterns;
+        for (const SSHFolder::ConfiguredHost& host : std::as_const(m_found.hosts))
+            patterns.append(host.pattern());
+        const QHash<QString, QStringList> keyLines = file.keyLines(patterns);
+        for (SSHFolder::ConfiguredHost& host : m_found.hosts)
+            host.knownHostKeys = keyLines.value(host.pattern());
         m_found.otherKnownHosts = file.records();
-        m_found.otherKnownHosts.removeIf([&](const auto& record) { return patterns.contains(record.hostPattern); });
+        m_found.otherKnownHosts.removeIf([&](const auto& record) { return keyLines.contains(record.hostPattern); });
         if (file.skippedLines > 0) {
             m_found.warnings.append(
                 Tr::tr("known_hosts: %1 Zeile(n) übersprungen (@cert-authority, Wildcards, unlesbar).")

@@ -7,6 +7,7 @@
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace qm {
 namespace {
@@ -51,12 +52,12 @@ void storeKey(KeyImport& import, ModelContext& context)
     }
 }
 
-bool hostExists(const QList<Host>& stored, const SSHFolder::ConfiguredHost& host)
+/// What makes a configured host one that the store holds: the address in any letter case, the port and the user.
+using HostIdentity = std::pair<QString, std::pair<qint64, QString>>;
+
+HostIdentity identityOf(const QString& address, qint64 port, const QString& user)
 {
-    return std::ranges::any_of(stored, [&](const Host& other) {
-        return other.port == host.port() && other.user == host.imported.user &&
-               other.address.compare(host.imported.hostName, Qt::CaseInsensitive) == 0;
-    });
+    return {address.toCaseFolded(), {port, user}};
 }
 
 /// An identity file's path as it is spelled from "~", a bare name being one inside ~/.ssh.
@@ -88,9 +89,13 @@ void SSHImportService::offer(SSHFolder folder, const ModelContext& context)
         const bool stored = KeyService::findKey(file.info.fingerprint, context).has_value();
         m_keys.append({file, !stored, stored});
     }
+    QSet<HostIdentity> storedHosts;
+    for (const Host& host : context.all<Host>())
+        storedHosts.insert(identityOf(host.address, host.port, host.user));
     m_hosts.clear();
     for (const SSHFolder::ConfiguredHost& host : std::as_const(m_folder.hosts)) {
-        const bool stored = hostExists(context.all<Host>(), host);
+        const std::optional<QString>& user = host.imported.user;
+        const bool stored = user && storedHosts.contains(identityOf(host.imported.hostName, host.port(), *user));
         m_hosts.append({host, !stored, stored});
     }
 }

@@ -10,7 +10,8 @@
 #include <optional>
 
 // The records are plain values that refer to each other by id. Changing a copy changes nothing in the store: that is
-// what ModelContext::update is for.
+// what ModelContext::update is for. A stored field is named in RecordFieldList.h, which the store, the sync files, the
+// export and the duplicate merge walk.
 
 namespace qm {
 

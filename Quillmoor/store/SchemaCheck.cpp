@@ -7,6 +7,7 @@
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -105,6 +106,14 @@ void checkCloudMirror(Report& report, const QString& scratch)
         root.mkdir(device);
         QFile::link(root.filePath("cloud"), root.filePath(device) + "/cloud");
     }
+    // The mirror reads and writes its files on threads of its own and comes back through an event loop, which this
+    // mode, run before the application, does not have yet.
+    int argumentCount = 1;
+    char name[] = "quillmoor";
+    char* arguments[] = {name, nullptr};
+    std::optional<QCoreApplication> events;
+    if (!QCoreApplication::instance())
+        events.emplace(argumentCount, arguments);
     const Sample sample;
     ModelContainer first(root.filePath("erstes")), second(root.filePath("zweites"));
     std::optional<RecordMirror> sending, receiving;
@@ -112,16 +121,16 @@ void checkCloudMirror(Report& report, const QString& scratch)
         sending.emplace(first.mainContext(), root.filePath("erstes"));
         receiving.emplace(second.mainContext(), root.filePath("zweites"));
         sample.insertInto(first.mainContext());
-        sending->exportChanges();
-        receiving->importChanges();
+        QCoro::waitFor(sending->exportChanges());
+        QCoro::waitFor(receiving->importChanges());
         return sample.isIn(second.mainContext());
     });
     report.check(Tr::tr("Cloud-Ordner: Löschen kommt an"), [&] {
         if (!sending || !receiving)
             return false;
         first.mainContext().remove<Host>(sample.host.id);
-        sending->exportChanges();
-        receiving->importChanges();
+        QCoro::waitFor(sending->exportChanges());
+        QCoro::waitFor(receiving->importChanges());
         return !second.mainContext().get<Host>(sample.host.id) && second.mainContext().get<Tag>(sample.tag.id);
     });
 }

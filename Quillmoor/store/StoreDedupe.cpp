@@ -1,6 +1,7 @@
 #include "Quillmoor/store/StoreDedupe.h"
 
 #include "Quillmoor/keys/KeyStore.h"
+#include "Quillmoor/store/RecordFields.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
@@ -86,45 +87,34 @@ QList<Merge<T>> findDuplicates(const ModelContext& context)
     return merges;
 }
 
-/// A value that is empty, zero or none takes the other.
 template <typename T>
-void fill(T& value, const T& other)
+void mergeField(OnMerge rule, T& value, const T& other)
 {
-    if (value == T())
-        value = other;
+    switch (rule) {
+    case OnMerge::keep: return;
+    case OnMerge::fillIfEmpty:
+        if (value == T())
+            value = other;
+        return;
+    case OnMerge::later: value = std::max(value, other); return;
+    case OnMerge::append:
+        if constexpr (std::is_same_v<T, QList<QUuid>>)
+            value += other;
+        return;
+    case OnMerge::importWins:
+        if constexpr (std::is_same_v<T, QString>) {
+            if (other == "import")
+                value = other;
+        }
+        return;
+    }
 }
 
-void takeOver(SSHKeyRef& key, const SSHKeyRef& duplicate)
+template <typename T>
+void takeOver(T& survivor, const T& duplicate)
 {
-    fill(key.name, duplicate.name);
-    fill(key.publicKeyOpenSSH, duplicate.publicKeyOpenSSH);
-}
-
-void takeOver(Tag&, const Tag&) {}
-
-void takeOver(HostGroup& group, const HostGroup& duplicate)
-{
-    fill(group.defaultUser, duplicate.defaultUser);
-    fill(group.keyID, duplicate.keyID);
-}
-
-void takeOver(Host& host, const Host& duplicate)
-{
-    fill(host.keyID, duplicate.keyID);
-    fill(host.groupID, duplicate.groupID);
-    fill(host.colorHex, duplicate.colorHex);
-    fill(host.startCommand, duplicate.startCommand);
-    fill(host.detectedOSRaw, duplicate.detectedOSRaw);
-    fill(host.themeName, duplicate.themeName);
-    fill(host.fontSize, duplicate.fontSize);
-    host.lastConnectedAt = std::max(host.lastConnectedAt, duplicate.lastConnectedAt);
-    host.tagIDs += duplicate.tagIDs;
-}
-
-void takeOver(KnownHost& known, const KnownHost& duplicate)
-{
-    if (duplicate.source == "import")
-        known.source = duplicate.source;
+    RecordFields<T>::List::template each<T>(
+        [&](const RecordField& field, auto member) { mergeField(field.onMerge, survivor.*member, duplicate.*member); });
 }
 
 /// A keyring item that has to follow its record.

@@ -5,6 +5,7 @@
 #include "QuillmoorPlatform/base/Uuid.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,24 +26,45 @@ QString CloudFolder::path() const
     return QDir(m_dataFolder).filePath("cloud");
 }
 
-std::optional<QString> CloudFolder::problem() const
+std::optional<CloudFolder::Problem> CloudFolder::findProblem() const
 {
     const QByteArray name = QFile::encodeName(path());
     struct stat link {};
     struct stat folder {};
-    if (::lstat(name, &link) != 0)
-        return Tr::tr("Kein Cloud-Ordner. Lege „%1“ als Ordner an, oder als Link auf einen Ordner, den ein "
-                      "Sync-Programm zwischen deinen Geräten abgleicht.")
-            .arg(path());
-    if (::stat(name, &folder) != 0 || !S_ISDIR(folder.st_mode))
-        return Tr::tr("„%1“ ist kein erreichbarer Ordner. Ersetze es durch einen Ordner oder einen Link auf einen "
-                      "Ordner.")
-            .arg(path());
-    if (link.st_uid != ::geteuid() || folder.st_uid != ::geteuid())
-        return Tr::tr("„%1“ gehört nicht deinem Benutzerkonto. Nimm einen Ordner, der dir gehört.").arg(path());
-    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return Tr::tr("Andere können in „%1“ schreiben. Nimm ihnen das Recht, etwa mit „chmod go-w“.").arg(path());
+    if (::lstat(name, &link) != 0) {
+        return Problem{Tr::tr("Kein Cloud-Ordner. Lege „%1“ als Ordner an, oder als Link auf einen Ordner, den ein "
+                              "Sync-Programm zwischen deinen Geräten abgleicht.")
+                           .arg(path()),
+                       Tr::tr("Kein Cloud-Ordner, siehe Einstellungen")};
+    }
+    if (::stat(name, &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        return Problem{Tr::tr("„%1“ ist kein erreichbarer Ordner. Ersetze es durch einen Ordner oder einen Link auf "
+                              "einen Ordner.")
+                           .arg(path()),
+                       Tr::tr("Cloud-Ordner nicht erreichbar, siehe Einstellungen")};
+    }
+    if (link.st_uid != ::geteuid() || folder.st_uid != ::geteuid()) {
+        return Problem{Tr::tr("„%1“ gehört nicht deinem Benutzerkonto. Nimm einen Ordner, der dir gehört.").arg(path()),
+                       Tr::tr("Cloud-Ordner gehört dir nicht, siehe Einstellungen")};
+    }
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return Problem{
+            Tr::tr("Andere können in „%1“ schreiben. Nimm ihnen das Recht, etwa mit „chmod go-w“.").arg(path()),
+            Tr::tr("Andere können in den Cloud-Ordner schreiben")};
+    }
     return std::nullopt;
+}
+
+std::optional<QString> CloudFolder::problem() const
+{
+    const std::optional<Problem> found = findProblem();
+    return found ? std::optional(found->text) : std::nullopt;
+}
+
+std::optional<QString> CloudFolder::shortProblem() const
+{
+    const std::optional<Problem> found = findProblem();
+    return found ? std::optional(found->gist) : std::nullopt;
 }
 
 QUuid CloudFolder::deviceID() const
@@ -89,6 +111,12 @@ std::optional<QByteArray> CloudFolder::readOwn(const QString& kind) const
     } catch (const FileError&) {
         return std::nullopt;
     }
+}
+
+std::optional<qint64> CloudFolder::ownFileSize(const QString& kind) const
+{
+    const QFileInfo file(QDir(path()).filePath(fileName(deviceID(), kind)));
+    return file.isFile() ? std::optional(file.size()) : std::nullopt;
 }
 
 void CloudFolder::writeOwn(const QString& kind, QByteArrayView contents) const

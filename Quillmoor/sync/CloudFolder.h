@@ -21,6 +21,8 @@ public:
 
     /// Why the folder cannot be used, as a text that says what to do; nothing when it can.
     std::optional<QString> problem() const;
+    /// The same in a few words, for a place with room for two short lines.
+    std::optional<QString> shortProblem() const;
 
     /// This device's id, made on first use and kept in the data folder. Throws FileError.
     QUuid deviceID() const;
@@ -31,10 +33,18 @@ public:
 
     /// This device's file of this kind, or nothing.
     std::optional<QByteArray> readOwn(const QString& kind) const;
+    /// The size of this device's file of this kind, or nothing.
+    std::optional<qint64> ownFileSize(const QString& kind) const;
     /// Replaces this device's file. Throws FileError.
     void writeOwn(const QString& kind, QByteArrayView contents) const;
 
 private:
+    struct Problem {
+        QString text;
+        QString gist;
+    };
+
+    std::optional<Problem> findProblem() const;
     QString fileName(const QUuid& device, const QString& kind) const;
 
     QString m_dataFolder;

@@ -1,229 +1,414 @@
 #include "Quillmoor/sync/RecordMirror.h"
 
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/store/RecordFields.h"
 #include "Quillmoor/store/StoreDedupe.h"
-#include "QuillmoorPlatform/base/Files.h"
-#include "QuillmoorPlatform/base/Uuid.h"
+#include "Quillmoor/sync/RecordJson.h"
+#include "QuillmoorPlatform/base/Async.h"
+#include "QuillmoorPlatform/base/Tr.h"
 
-#include <QDir>
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <malloc.h>
 
 namespace qm {
+
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto fileKind = "records";
 
-/// Referenced kinds come first, so that a record that arrives with its key or group finds it.
-void forEachKind(auto&& visit)
-{
-    visit.template operator()<SSHKeyRef>();
-    visit.template operator()<HostGroup>();
-    visit.template operator()<Tag>();
-    visit.template operator()<Host>();
-    visit.template operator()<KnownHost>();
-}
+/// How many records the main thread compares or stores before it lets other work in.
+constexpr qsizetype step = 2000;
 
-template <typename T>
-QString entryKey(const QUuid& id)
-{
-    return QLatin1String(RecordFields<T>::name) + '/' + uuidString(id);
-}
+/// Every record of the store at one moment. The lists share their contents with the store, and can be read on another
+/// thread while the store goes on changing.
+struct Records {
+    std::tuple<QList<SSHKeyRef>, QList<HostGroup>, QList<Tag>, QList<Host>, QList<KnownHost>> lists;
 
-template <typename T>
-struct IsOptional : std::false_type {
-};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {
+    explicit Records(const ModelContext& context)
+    {
+        forEachKind([&]<typename T>() { std::get<QList<T>>(lists) = context.all<T>(); });
+    }
+
+    template <typename T>
+    const QList<T>& of() const
+    {
+        return std::get<QList<T>>(lists);
+    }
 };
 
-template <typename T>
-Json encode(const T& record)
+QHash<RecordKey, RecordDigest> digestsOf(const Records& records)
 {
-    Json fields = Json::object();
-    RecordFields<T>::each(record, [&](const char* name, const auto& field) {
-        using Field = std::decay_t<decltype(field)>;
-        if constexpr (IsOptional<Field>::value) {
-            fields[name] = field ? Json(*field) : Json(nullptr);
-        } else if constexpr (std::is_same_v<Field, QList<QUuid>>) {
-            Json& ids = fields[name] = Json::array();
-            for (const QUuid& id : field)
-                ids.push_back(id);
-        } else {
-            fields[name] = field;
+    QHash<RecordKey, RecordDigest> digests;
+    forEachKind([&]<typename T>() {
+        for (const T& record : records.of<T>())
+            digests.insert({T::kind, record.id}, RecordDigest::of(record));
+    });
+    return digests;
+}
+
+std::optional<RecordDigest> currentDigest(const ModelContext& context, const RecordKey& key)
+{
+    std::optional<RecordDigest> digest;
+    forEachKind([&]<typename T>() {
+        if (T::kind != key.kind)
+            return;
+        if (const std::optional<T> record = context.get<T>(key.id))
+            digest = RecordDigest::of(*record);
+    });
+    return digest;
+}
+
+void appendEntry(QByteArray& file, const RecordKey& key, const ChangeStamp& stamp, const Json* fields)
+{
+    Json stored = Json::object();
+    stamp.write(stored);
+    if (fields)
+        stored["fields"] = *fields;
+    if (!file.endsWith('{'))
+        file += ',';
+    file += json::dump(Json(key.text())) + ':' + json::dump(stored);
+}
+
+/// This device's file: every record that is there with its stamp and fields, and the marks of deleted ones.
+QByteArray ownFile(const QUuid& device, const Records& records, const MirrorEntries& entries)
+{
+    QByteArray file = "{\"device\":" + json::dump(Json(device)) + ",\"records\":{";
+    forEachKind([&]<typename T>() {
+        for (const T& record : records.of<T>()) {
+            const RecordKey key{T::kind, record.id};
+            if (const auto entry = entries.constFind(key); entry != entries.cend() && !entry->isDeletion()) {
+                const Json fields = recordJson::encode(record);
+                appendEntry(file, key, entry->stamp, &fields);
+            }
         }
     });
-    return fields;
+    for (const auto& [key, entry] : entries.asKeyValueRange()) {
+        if (entry.isDeletion())
+            appendEntry(file, key, entry.stamp, nullptr);
+    }
+    return file + "}}";
 }
 
-/// Throws JsonError for fields that are not those of a record of this type.
+/// A change from another device, with its record unless it is a deletion.
 template <typename T>
-T decode(const Json& fields)
-{
-    T record;
-    RecordFields<T>::each(record, [&](const char* name, auto& field) {
-        using Field = std::decay_t<decltype(field)>;
-        if constexpr (IsOptional<Field>::value)
-            field = json::optionalField<typename Field::value_type>(fields, name);
-        else
-            field = json::field<Field>(fields, name);
-    });
-    return record;
-}
+struct Arrival {
+    RecordKey key;
+    ChangeStamp stamp;
+    std::optional<T> record;
+};
+
+/// A change in another device's file, whose fields stay where the file was parsed.
+struct Incoming {
+    ChangeStamp stamp;
+    const Json* fields;
+};
 
 } // namespace
+
+struct RecordMirror::Arrivals {
+    std::tuple<QList<Arrival<SSHKeyRef>>, QList<Arrival<HostGroup>>, QList<Arrival<Tag>>, QList<Arrival<Host>>,
+               QList<Arrival<KnownHost>>>
+        lists;
+
+    /// Reads the other devices' files, and decodes what is later than the entries. A file that cannot be read now is
+    /// left for the next time, as is a record whose fields are not those of its type.
+    static Arrivals read(const CloudFolder& folder, const MirrorEntries& entries)
+    {
+        QList<Json> files;
+        for (const QByteArray& contents : folder.readOthers(fileKind)) {
+            try {
+                Json file = json::parse(contents);
+                json::object(json::member(file, "records"));
+                files.append(std::move(file));
+            } catch (const JsonError&) {
+                // Half written, or from a newer version.
+            }
+        }
+        QHash<RecordKey, Incoming> latest;
+        for (const Json& file : std::as_const(files)) {
+            for (const auto& [text, stored] : file["records"].items()) {
+                const auto key = RecordKey::parse(QString::fromStdString(text));
+                if (!key)
+                    continue;
+                try {
+                    const Incoming incoming{ChangeStamp::read(stored), json::find(stored, "fields")};
+                    if (const auto seen = entries.constFind(*key);
+                        seen != entries.cend() && !incoming.stamp.isLaterThan(seen->stamp))
+                        continue;
+                    if (const auto known = latest.constFind(*key);
+                        known == latest.cend() || incoming.stamp.isLaterThan(known->stamp))
+                        latest.insert(*key, incoming);
+                } catch (const JsonError&) {
+                }
+            }
+        }
+        Arrivals arrivals;
+        for (const auto& [key, incoming] : latest.asKeyValueRange()) {
+            forEachKind([&]<typename T>() {
+                if (T::kind != key.kind)
+                    return;
+                Arrival<T> arrival{key, incoming.stamp, std::nullopt};
+                if (incoming.fields) {
+                    try {
+                        arrival.record = recordJson::decode<T>(json::object(*incoming.fields));
+                    } catch (const JsonError&) {
+                        return;
+                    }
+                    if (arrival.record->id != key.id)
+                        return;
+                }
+                std::get<QList<Arrival<T>>>(arrivals.lists).append(std::move(arrival));
+            });
+        }
+        return arrivals;
+    }
+};
 
 RecordMirror::RecordMirror(ModelContext& context, const QString& dataFolder)
     : m_context(context),
       m_folder(dataFolder),
-      m_statePath(QDir(dataFolder).filePath("sync-records.json"))
+      m_dataFolder(dataFolder)
 {
-    if (!QFile::exists(m_statePath))
-        return;
-    const Json state = json::parse(readRegularFile(m_statePath));
-    for (const auto& [key, entry] : json::object(json::member(state, "records")).items()) {
-        const Json* fields = json::find(entry, "fields");
-        m_entries.insert(QString::fromStdString(key),
-                         {ChangeStamp::read(entry), fields ? std::optional(json::object(*fields)) : std::nullopt});
-    }
-}
-
-bool RecordMirror::noteLocalChanges()
-{
-    const QUuid device = m_folder.deviceID();
-    bool changed = false;
-    QSet<QString> present;
-    forEachKind([&]<typename T>() {
-        for (const T& record : m_context.all<T>()) {
-            const QString key = entryKey<T>(record.id);
-            present.insert(key);
-            Json fields = encode(record);
-            const auto seen = m_entries.constFind(key);
-            if (seen != m_entries.cend() && seen->fields == fields)
-                continue;
-            const auto previous = seen != m_entries.cend() ? std::optional(seen->stamp) : std::nullopt;
-            m_entries.insert(key, {ChangeStamp::next(previous, device), std::move(fields)});
-            changed = true;
-        }
+    connect(&context, &ModelContext::changed, this, [this](const QList<RecordChange>& changes) {
+        for (const RecordChange& change : changes)
+            m_touched.insert({change.kind, change.id});
     });
-    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
-        if (entry->fields && !present.contains(entry.key())) {
-            *entry = {ChangeStamp::next(entry->stamp, device), std::nullopt};
-            changed = true;
-        }
-    }
-    return changed;
 }
 
-QByteArray RecordMirror::serialized() const
+QCoro::Task<> RecordMirror::load()
 {
-    Json records = Json::object();
-    for (const auto& [key, entry] : m_entries.asKeyValueRange()) {
-        Json& stored = records[key.toStdString()] = Json::object();
-        entry.stamp.write(stored);
-        if (entry.fields)
-            stored["fields"] = *entry.fields;
-    }
-    return json::dump(Json{{"device", m_folder.deviceID()}, {"records", std::move(records)}});
-}
-
-void RecordMirror::saveState() const
-{
-    writeAtomically(m_statePath, serialized());
-}
-
-void RecordMirror::exportChanges()
-{
-    if (noteLocalChanges())
-        saveState();
-    if (m_folder.problem())
-        return;
-    const QByteArray contents = serialized();
-    if (m_folder.readOwn(fileKind) != contents)
-        m_folder.writeOwn(fileKind, contents);
-}
-
-QMap<QString, RecordMirror::Entry> RecordMirror::readIncoming() const
-{
-    QMap<QString, Entry> latest;
-    for (const QByteArray& contents : m_folder.readOthers(fileKind)) {
-        Json file;
+    if (m_isLoaded)
+        co_return;
+    const QPointer self(this);
+    auto reading = inBackground([folder = m_dataFolder, records = Records(m_context)] {
         try {
-            file = json::parse(contents);
-            json::object(json::member(file, "records"));
-        } catch (const JsonError&) {
-            // Half written, or from a newer version: it is read again next time.
-            continue;
+            auto result = std::pair(MirrorState::read(folder), digestsOf(records));
+            // Reading took many small pieces, between which what is kept now lies; without a trim the process would
+            // hold on to them until it ends. An earlier state file of 50,000 hosts left 277 MiB behind.
+            ::malloc_trim(0);
+            return result;
+        } catch (const Error& error) {
+            throw Error(Tr::tr("Sync-Stand nicht lesbar: %1").arg(error.description()));
         }
-        for (const auto& [key, entry] : file["records"].items()) {
-            try {
-                const Json* fields = json::find(entry, "fields");
-                Entry incoming{ChangeStamp::read(entry), fields ? std::optional(json::object(*fields)) : std::nullopt};
-                const QString name = QString::fromStdString(key);
-                if (const auto known = latest.constFind(name);
-                    known == latest.cend() || incoming.stamp.isLaterThan(known->stamp))
-                    latest.insert(name, incoming);
-            } catch (const JsonError&) {
-            }
+    });
+    const auto [stored, present] = co_await reading;
+    if (!self || m_isLoaded)
+        co_return;
+    m_entries = stored.entries;
+    m_entries.reserve(present.size());
+    m_isStateStale = stored.isOlderForm;
+    // What changed since the look is compared again anyway.
+    qsizetype budget = step;
+    for (const auto& [key, digest] : present.asKeyValueRange()) {
+        if (!m_touched.contains(key))
+            note(key, digest);
+        if (--budget == 0) {
+            budget = step;
+            auto pausing = delay(0ms);
+            co_await pausing;
+            if (!self)
+                co_return;
         }
     }
-    return latest;
+    QList<RecordKey> gone;
+    for (const auto& [key, entry] : m_entries.asKeyValueRange()) {
+        if (!entry.isDeletion() && !present.contains(key) && !m_touched.contains(key))
+            gone.append(key);
+    }
+    for (const RecordKey& key : std::as_const(gone))
+        note(key, std::nullopt);
+    m_isLoaded = true;
 }
 
-bool RecordMirror::importChanges()
+void RecordMirror::note(const RecordKey& key, const std::optional<RecordDigest>& now)
+{
+    const auto seen = m_entries.find(key);
+    if (seen == m_entries.end() ? !now : seen->digest == now)
+        return;
+    const auto previous = seen != m_entries.end() ? std::optional(seen->stamp) : std::nullopt;
+    m_entries.insert(key, {ChangeStamp::next(previous, m_folder.deviceID()), now});
+    m_isStateStale = true;
+    m_isOwnFileStale = true;
+}
+
+QCoro::Task<> RecordMirror::noteChanges()
+{
+    const QPointer self(this);
+    auto loading = load();
+    co_await loading;
+    while (self && !m_touched.isEmpty()) {
+        qsizetype budget = step;
+        for (auto key = m_touched.begin(); key != m_touched.end() && budget-- > 0; key = m_touched.erase(key))
+            note(*key, currentDigest(m_context, *key));
+        if (!m_touched.isEmpty()) {
+            auto pausing = delay(0ms);
+            co_await pausing;
+        }
+    }
+}
+
+QCoro::Task<> RecordMirror::saveState()
+{
+    if (!m_isStateStale)
+        co_return;
+    const QPointer self(this);
+    m_isStateStale = false;
+    auto writing = inBackground([folder = m_dataFolder, entries = m_entries] { MirrorState::write(folder, entries); });
+    try {
+        co_await writing;
+    } catch (...) {
+        if (self)
+            m_isStateStale = true;
+        throw;
+    }
+}
+
+QCoro::Task<> RecordMirror::writeOwnFile()
+{
+    if (m_folder.problem() || (!m_isOwnFileStale && m_folder.ownFileSize(fileKind) == m_ownFileSize))
+        co_return;
+    const QPointer self(this);
+    m_isOwnFileStale = false;
+    // Known before the folder is copied, so that the thread does not make it.
+    const QUuid device = m_folder.deviceID();
+    auto writing = inBackground([folder = m_folder, device, records = Records(m_context), entries = m_entries] {
+        const QByteArray contents = ownFile(device, records, entries);
+        folder.writeOwn(fileKind, contents);
+        return contents.size();
+    });
+    try {
+        const qint64 size = co_await writing;
+        if (self)
+            m_ownFileSize = size;
+    } catch (...) {
+        if (self)
+            m_isOwnFileStale = true;
+        throw;
+    }
+}
+
+QCoro::Task<> RecordMirror::exportChanges()
+{
+    const QPointer self(this);
+    auto noting = noteChanges();
+    co_await noting;
+    if (!self)
+        co_return;
+    auto saving = saveState();
+    co_await saving;
+    if (!self)
+        co_return;
+    auto writing = writeOwnFile();
+    co_await writing;
+}
+
+QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
+{
+    const QPointer self(this);
+    bool changed = false;
+    // What the steps themselves change is compared again at the next look, for a reference that was cleared on the
+    // way in; but only what changed here otherwise is a change of this device that wins over one that comes in.
+    QSet<RecordKey> touchedByTaking;
+    for (bool more = true; more;) {
+        more = false;
+        qsizetype budget = step;
+        QList<std::pair<RecordKey, MirrorEntry>> taken;
+        {
+            const QSet<RecordKey> touchedHere = std::exchange(m_touched, {});
+            const auto restore = qScopeGuard([&] {
+                touchedByTaking.unite(m_touched);
+                m_touched = touchedHere;
+            });
+            m_context.transaction([&] {
+                taken.clear();
+                forEachKind([&]<typename T>() {
+                    auto& list = std::get<QList<Arrival<T>>>(arrivals.lists);
+                    for (; !list.isEmpty() && budget > 0; --budget) {
+                        const Arrival<T> arrival = list.takeLast();
+                        const auto seen = m_entries.constFind(arrival.key);
+                        if (touchedHere.contains(arrival.key) ||
+                            (seen != m_entries.cend() && !arrival.stamp.isLaterThan(seen->stamp)))
+                            continue;
+                        std::optional<RecordDigest> digest;
+                        if (arrival.record) {
+                            changed |= m_context.get<T>(arrival.key.id) != arrival.record;
+                            m_context.insert(*arrival.record);
+                            digest = RecordDigest::of(*arrival.record);
+                        } else {
+                            changed |= m_context.get<T>(arrival.key.id).has_value();
+                            m_context.remove<T>(arrival.key.id);
+                        }
+                        taken.append({arrival.key, {arrival.stamp, digest}});
+                    }
+                    more |= !list.isEmpty();
+                });
+            });
+        }
+        for (const auto& [key, entry] : std::as_const(taken))
+            m_entries.insert(key, entry);
+        m_isStateStale |= !taken.isEmpty();
+        m_isOwnFileStale |= !taken.isEmpty();
+        if (more) {
+            auto pausing = delay(0ms);
+            co_await pausing;
+            if (!self)
+                co_return changed;
+        }
+    }
+    m_touched.unite(touchedByTaking);
+    co_return changed;
+}
+
+QCoro::Task<bool> RecordMirror::importChanges()
 {
     if (m_folder.problem())
-        return false;
-    bool changed = false;
-    const bool noted = noteLocalChanges();
-    const QMap<QString, Entry> incoming = readIncoming();
-    QMap<QString, Entry> taken;
-    m_context.transaction([&] {
-        forEachKind([&]<typename T>() {
-            const QString prefix = QLatin1String(RecordFields<T>::name) + '/';
-            for (auto entry = incoming.lowerBound(prefix); entry != incoming.cend() && entry.key().startsWith(prefix);
-                 ++entry) {
-                const auto seen = m_entries.constFind(entry.key());
-                if (seen != m_entries.cend() && !entry->stamp.isLaterThan(seen->stamp))
-                    continue;
-                const QUuid id = QUuid::fromString(entry.key().sliced(prefix.size()));
-                if (!entry->fields) {
-                    changed |= m_context.get<T>(id).has_value();
-                    m_context.remove<T>(id);
-                } else {
-                    T record;
-                    try {
-                        record = decode<T>(*entry->fields);
-                    } catch (const JsonError&) {
-                        continue;
-                    }
-                    if (record.id != id)
-                        continue;
-                    changed |= m_context.get<T>(id) != record;
-                    m_context.insert(record);
-                }
-                taken.insert(entry.key(), *entry);
-            }
-        });
-    });
-    for (const auto& [key, entry] : taken.asKeyValueRange())
-        m_entries.insert(key, entry);
-    // A reference to a record that is gone was cleared on the way in, which is a change of its own.
-    noteLocalChanges();
-    if (noted || !taken.isEmpty())
-        saveState();
-    return changed;
+        co_return false;
+    const QPointer self(this);
+    auto noting = noteChanges();
+    co_await noting;
+    if (!self)
+        co_return false;
+    // As for this device's file.
+    m_folder.deviceID();
+    auto reading = inBackground([folder = m_folder, entries = m_entries] { return Arrivals::read(folder, entries); });
+    Arrivals arrivals = co_await reading;
+    if (!self)
+        co_return false;
+    auto taking = take(std::move(arrivals));
+    const bool changed = co_await taking;
+    if (!self)
+        co_return changed;
+    auto renoting = noteChanges();
+    co_await renoting;
+    if (!self)
+        co_return changed;
+    auto saving = saveState();
+    co_await saving;
+    co_return changed;
 }
 
 QCoro::Task<bool> RecordMirror::exchange()
 {
-    exportChanges();
-    const bool changed = importChanges();
+    const QPointer self(this);
+    auto exporting = exportChanges();
+    co_await exporting;
+    if (!self)
+        co_return false;
+    auto importing = importChanges();
+    const bool changed = co_await importing;
+    if (!self)
+        co_return changed;
     if (changed) {
         auto merging = StoreDedupe::run(m_context);
         co_await merging;
+        if (!self)
+            co_return changed;
     }
-    exportChanges();
+    auto again = exportChanges();
+    co_await again;
     co_return changed;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Quillmoor/sync/ChangeStamp.h"
 #include "Quillmoor/sync/CloudFolder.h"
+#include "Quillmoor/sync/MirrorState.h"
 
 #include <QCoroTask>
-#include <QMap>
+#include <QObject>
+#include <QSet>
 
 namespace qm {
 
@@ -12,45 +13,56 @@ class ModelContext;
 
 /// Mirrors the records of a store through the cloud folder.
 ///
-/// It remembers in the data folder the last state it saw of each record with the stamp of its last change, and writes
-/// that whole list as this device's file. Deleted records stay in the list as marks, so that a deletion travels like
-/// any other change. What other devices' files hold is taken in where its stamp is later; a file that is missing,
-/// emptied or damaged deletes nothing.
-class RecordMirror {
+/// It remembers in the data folder the stamp of each record's last change and a digest of its fields then, and writes
+/// the records with their stamps as this device's file. Deleted records stay as marks, so that a deletion travels like
+/// any other change, also one made while the folder was away. What other devices' files hold is taken in where its
+/// stamp is later; a file that is missing, emptied or damaged deletes nothing.
+///
+/// It follows the store's changes as they come and looks at the whole store once, when it first runs. Files are read,
+/// parsed and written, and records digested and encoded, off the main thread; the whole records are encoded only when
+/// there is a folder to write them to. What must happen on the main thread, comparing and storing, goes in steps that
+/// leave it time between them. Main thread only, and one operation at a time.
+class RecordMirror : public QObject {
 public:
-    /// Throws FileError or JsonError when what it remembers cannot be read.
     RecordMirror(ModelContext& context, const QString& dataFolder);
 
-    /// Stamps what changed in the store since the last look and writes this device's file, when the folder can be
-    /// used. Throws FileError.
-    void exportChanges();
+    /// Stamps what changed in the store, remembers it and writes this device's file, when the folder can be used.
+    /// Throws Error when what it remembers cannot be read, or FileError.
+    QCoro::Task<> exportChanges();
 
-    /// Takes in the later changes of the other devices. Returns whether the store changed. Throws FileError or
-    /// StoreError.
-    bool importChanges();
+    /// Takes in the later changes of the other devices. Gives whether the store changed. Throws like
+    /// exportChanges(), or StoreError.
+    QCoro::Task<bool> importChanges();
 
-    /// Both, and a merge of the duplicates that came in. Returns whether the store changed. Throws like them.
+    /// Both, and a merge of the duplicates that came in. Gives whether the store changed. Throws like them.
     QCoro::Task<bool> exchange();
 
     const CloudFolder& folder() const { return m_folder; }
 
 private:
-    /// The fields of a record as it was last seen, or none for a deleted one.
-    struct Entry {
-        ChangeStamp stamp;
-        std::optional<Json> fields;
-    };
+    struct Arrivals;
 
-    /// Gives every record that differs from what was seen last a new stamp. Returns whether there was one.
-    bool noteLocalChanges();
-    void saveState() const;
-    QByteArray serialized() const;
-    QMap<QString, Entry> readIncoming() const;
+    /// Reads what it remembers and compares the whole store with it, the first time.
+    QCoro::Task<> load();
+    /// Stamps the records that changed since the last look.
+    QCoro::Task<> noteChanges();
+    /// Gives the record a new stamp when its digest differs from the one seen last. Nothing stands for a deletion.
+    void note(const RecordKey& key, const std::optional<RecordDigest>& now);
+    QCoro::Task<> saveState();
+    QCoro::Task<> writeOwnFile();
+    /// Stores what came in, in steps that leave the main thread time between them. Gives whether the store changed.
+    QCoro::Task<bool> take(Arrivals arrivals);
 
     ModelContext& m_context;
     CloudFolder m_folder;
-    QString m_statePath;
-    QMap<QString, Entry> m_entries;
+    QString m_dataFolder;
+    bool m_isLoaded = false;
+    MirrorEntries m_entries;
+    /// Records that the store has changed since they were last compared.
+    QSet<RecordKey> m_touched;
+    bool m_isStateStale = false;
+    bool m_isOwnFileStale = true;
+    std::optional<qint64> m_ownFileSize;
 };
 
 } // namespace qm

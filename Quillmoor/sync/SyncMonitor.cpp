@@ -59,19 +59,12 @@ void SyncMonitor::start(ModelContext& context, Options options)
     checkAccount();
     adoptKeychainItems();
     if (m_options.isMirrored) {
-        try {
-            m_mirror = std::make_unique<RecordMirror>(context, m_options.dataFolder);
-        } catch (const Error& error) {
-            m_lastError = Tr::tr("Sync-Stand nicht lesbar: %1").arg(error.description());
-        }
-    }
-    if (isMirroring()) {
+        m_mirror = std::make_unique<RecordMirror>(context, m_options.dataFolder);
         m_export.setSingleShot(true);
         m_export.setInterval(1s);
         connect(&m_export, &QTimer::timeout, this, [this] { exchangeRecords(); });
         connect(&context, &ModelContext::saved, this, [this] { m_export.start(); });
-        // Comparing every record with the mirror takes a while with thousands of hosts. The first exchange waits as
-        // one after a save does, so that the window comes first.
+        // The first exchange waits as one after a save does, so that the window comes first.
         m_export.start();
     }
     m_poll.setInterval(30s);
@@ -94,10 +87,15 @@ void SyncMonitor::adoptKeychainItems()
 void SyncMonitor::checkAccount()
 {
     std::optional<QString> problem;
-    if (m_options.isPermitted)
-        problem = CloudFolder(m_options.dataFolder).problem();
+    std::optional<QString> shortProblem;
+    if (m_options.isPermitted) {
+        const CloudFolder folder(m_options.dataFolder);
+        problem = folder.problem();
+        shortProblem = folder.shortProblem();
+    }
     if (problem != m_accountProblem) {
         m_accountProblem = problem;
+        m_shortAccountProblem = shortProblem;
         emit statusChanged();
     }
 }
@@ -211,8 +209,8 @@ QString SyncMonitor::sidebarStatus() const
     if (m_manualRunning || m_exchanging)
         return Tr::tr("läuft …");
     if (hasProblem()) {
-        if (m_accountProblem)
-            return *m_accountProblem;
+        if (m_shortAccountProblem)
+            return *m_shortAccountProblem;
         if (m_lastError)
             return *m_lastError;
         return Tr::tr("Problem, siehe Einstellungen");

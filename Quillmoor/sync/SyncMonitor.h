@@ -84,6 +84,8 @@ private:
     int m_listRevision = 0;
     /// Why the cloud folder cannot be used, and what to do about it.
     std::optional<QString> m_accountProblem;
+    /// The same in a few words, for the sidebar.
+    std::optional<QString> m_shortAccountProblem;
     std::optional<QString> m_lastError;
     /// What the start did with keyring items, when it did anything.
     std::optional<QString> m_keychainReport;

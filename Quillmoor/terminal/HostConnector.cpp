@@ -9,6 +9,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/SSHConnector.h"
+#include "QuillmoorSSH/connection/TcpConnect.h"
 
 #include <QPointer>
 
@@ -148,9 +149,13 @@ std::optional<HostConnector::Attempt> HostConnector::begin(const Host& host)
     cancel();
     m_attempt = {};
     Attempt attempt{host, effectiveSettings(host, m_context), m_attempt.get_token()};
-    if (!attempt.settings.user.isEmpty())
+    // Whatever cannot be dialled fails before the keyring or the user are asked for a secret.
+    if (attempt.settings.user.isEmpty())
+        fail({Kind::incomplete, Tr::tr("Kein Benutzer eingetragen (Host oder Gruppe).")});
+    else if (!isPortNumber(host.port))
+        fail({Kind::incomplete, Tr::tr("Ungültiger Port: %1.").arg(host.port)});
+    else
         return attempt;
-    fail({Kind::incomplete, Tr::tr("Kein Benutzer eingetragen (Host oder Gruppe).")});
     return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ struct SSHAuth;
 /// Why an attempt to reach a saved host has ended without a connection.
 struct ConnectProblem {
     enum class Kind {
-        /// The host has no user, or its key cannot be had. Nothing was dialled.
+        /// The host has no user or no port that can be dialled, or its key cannot be had. Nothing was dialled.
         incomplete,
         /// The host logs in by password and none is stored. There is no text.
         passwordMissing,

@@ -90,8 +90,25 @@ TerminalSession::~TerminalSession()
     m_terminal->disconnect(this);
 }
 
+bool TerminalSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_terminal.get() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        followVisibility();
+    return false;
+}
+
+void TerminalSession::followVisibility()
+{
+    const bool isHidden = !m_terminal->isVisible();
+    if (m_shell)
+        m_shell->setInBackground(isHidden);
+    if (m_localProcess)
+        m_localProcess->setInBackground(isHidden);
+}
+
 void TerminalSession::wireTerminal()
 {
+    m_terminal->installEventFilter(this);
     const TerminalView* view = m_terminal.get();
     connect(view, &TerminalView::bytesToSend, this, &TerminalSession::send);
     connect(view, &TerminalView::sizeChanged, this, &TerminalSession::resize);
@@ -236,6 +253,7 @@ void TerminalSession::startShell(const Connected& connection)
     m_shell->start(
         m_terminal->columns(), m_terminal->rows(), m_startLine, [this](const QByteArray& bytes) { receive(bytes); },
         [this](const std::optional<Error>& error) { shellClosed(error); });
+    followVisibility();
     endReconnecting();
     updateHost([](Host& host) { host.lastConnectedAt = Date::now(); });
     m_life.connector().detectSystem(connection, *m_hostID);
@@ -253,6 +271,7 @@ void TerminalSession::startLocalShell()
     }
     connect(m_localProcess.get(), &LocalProcess::received, this, &TerminalSession::receive);
     connect(m_localProcess.get(), &LocalProcess::ended, this, &TerminalSession::shellEnded);
+    followVisibility();
     shellStarted();
 }
 

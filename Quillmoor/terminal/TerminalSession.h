@@ -87,7 +87,10 @@ private:
     TerminalSession(std::optional<QUuid> hostID, QString title, ModelContext& context);
 
     QWidget* makeView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wireTerminal();
+    /// A shell that nobody sees gets its output shown only now and then.
+    void followVisibility();
     void wireConnector();
 
     bool is(State::Kind kind) const { return m_life.is(kind); }

@@ -1,10 +1,14 @@
 #include "Quillmoor/ui/FileDialogs.h"
 
 #include "Quillmoor/ui/Symbols.h"
+#include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QTreeView>
 
 namespace qm {
@@ -21,14 +25,34 @@ private:
     QIcon m_folder = symbolIcon("folder.fill", Palette::blue);
 };
 
+enum Column { Name, Size, Type, Modified };
+
+/// Qt's own dialog writes sizes and dates in the locale of the environment; here they read as everywhere else.
+class GermanFileTexts : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != Size && index.column() != Modified))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == Modified)
+            return modifiedText(files->lastModified(source));
+        return files->isDir(source) ? QIdentityProxyModel::data(index, role) : byteCountText(files->size(source));
+    }
+};
+
 /// Qt's own dialog sizes its columns for a smaller typeface.
 void fitColumns(const QFileDialog& dialog)
 {
-    enum Column { Name, Size, Type };
     if (auto* list = dialog.findChild<QTreeView*>()) {
         list->setColumnWidth(Name, 340);
         list->setColumnWidth(Size, 100);
         list->hideColumn(Type);
+        const QString longestDate = modifiedText(QDateTime(QDate(2000, 12, 28), QTime(20, 48)));
+        list->setColumnWidth(Modified, list->fontMetrics().horizontalAdvance(longestDate) + 32);
     }
 }
 
@@ -40,6 +64,7 @@ QFileDialog* makeDialog(QWidget* owner, const FileRequest& request, PathAction a
     dialog->setIconProvider(&symbols);
     dialog->setSupportedSchemes({"file"});
     dialog->resize(820, 500);
+    dialog->setProxyModel(new GermanFileTexts(dialog));
     fitColumns(*dialog);
     if (request.showsHidden)
         dialog->setFilter(dialog->filter() | QDir::Hidden);

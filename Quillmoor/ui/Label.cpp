@@ -165,8 +165,14 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, const QFont
       m_label(paragraph(text, font, color))
 {
     m_symbol->setFixedHeight(std::max(m_symbol->height(), m_label->fontMetrics().height()));
-    setLayout(hbox(font.pixelSize() / 2, {aligned(m_symbol, Qt::AlignTop), stretched(m_label)}));
-    layout()->setAlignment(Qt::AlignVCenter);
+    // Centred between two spacers, not by aligning the layout: an aligned layout is no higher than its size hint,
+    // which cuts off the lines of a text that wraps more often in its real width. The spacers do not expand, so the
+    // row claims no room from its neighbours.
+    QBoxLayout* centred = vbox(0);
+    centred->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    centred->addLayout(hbox(font.pixelSize() / 2, {aligned(m_symbol, Qt::AlignTop), stretched(m_label)}));
+    centred->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Preferred));
+    setLayout(centred);
 }
 
 void SymbolLabel::setColor(const QColor& color)

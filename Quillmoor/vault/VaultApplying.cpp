@@ -101,9 +101,13 @@ void saveSettings(const QMap<QString, VaultSetting>& values, ImportReport& repor
 {
     for (const char* key : settings::syncedKeys) {
         const auto value = values.find(key);
-        // Switching the lock off takes authentication, which a file cannot give.
-        if (value == values.end() || (value.key() == settings::appLock.key && *value != VaultSetting(true)))
+        if (value == values.end())
             continue;
+        // Switching the lock off takes authentication, which a file cannot give.
+        if (value.key() == settings::appLock.key && *value != VaultSetting(true)) {
+            report.keptAppLock = settings::appLock.get();
+            continue;
+        }
         if (Preferences::standard().set(key, *value))
             ++report.settings;
         else

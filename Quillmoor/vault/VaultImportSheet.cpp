@@ -151,6 +151,8 @@ void VaultImportSheet::compare(const VaultPayload& payload)
 void VaultImportSheet::showPlan(Opened opened)
 {
     std::exchange(m_password, nullptr)->disconnect(this);
+    // The file is not opened again, and a large one is worth its memory to the import.
+    m_file = {};
     m_opened = std::move(opened);
     m_selected = m_opened->payload.contents;
 
@@ -223,6 +225,10 @@ void VaultImportSheet::showReport(const VaultService::ImportReport& report)
         details << warningLine(Tr::tr("Gesperrt (Host-Key-Widerspruch): %1").arg(report.lockedPatterns.join(", ")));
     if (!report.missingKeys.isEmpty())
         details << warningLine(Tr::tr("Fehlende Keys: %1").arg(report.missingKeys.join(", ")));
+    if (report.keptAppLock)
+        details << named(warningLine(Tr::tr("Die App-Sperre bleibt an: Ausschalten lässt sie sich nur unter "
+                                            "Einstellungen → Allgemein.")),
+                         "appLockKept");
     for (const QString& failure : report.failures)
         details << paragraph(failure, uiFont(FontSize::callout), Palette::red);
     showDone(Tr::tr("Import abgeschlossen"), details);

@@ -1,108 +1,76 @@
 #include "Quillmoor/vault/VaultRecords.h"
 
-#include <tuple>
+#include "Quillmoor/store/RecordFields.h"
 
 namespace qm {
 namespace {
 
-// The fields that a stored record and its exported form have under the same name.
-
-auto groupFields(auto& group)
+template <typename Exported, typename Stored>
+Exported exported(const Stored& from)
 {
-    return std::tie(group.id, group.name, group.defaultUser, group.keyID, group.tmuxDefault, group.sortIndex,
-                    group.createdAt);
+    Exported record;
+    copyFields<typename RecordFields<Stored>::List>(from, record);
+    return record;
 }
 
-auto hostFields(auto& host)
+template <typename Stored, typename Exported>
+Stored imported(const Exported& from)
 {
-    return std::tie(host.id, host.name, host.address, host.port, host.user, host.keyID, host.groupID, host.tagIDs,
-                    host.colorHex, host.startCommand, host.legacyAlgorithms, host.fontSize, host.themeName,
-                    host.sortIndex, host.createdAt, host.updatedAt, host.lastConnectedAt);
-}
-
-auto keyFields(auto& key)
-{
-    return std::tie(key.id, key.name, key.publicKeyOpenSSH, key.fingerprint, key.hasPassphrase, key.createdAt);
-}
-
-auto knownHostFields(auto& known)
-{
-    return std::tie(known.id, known.hostPattern, known.keyType, known.publicKey, known.fingerprint, known.source,
-                    known.addedAt, known.deviceName);
+    Stored record;
+    copyFields<typename RecordFields<Stored>::List>(from, record);
+    return record;
 }
 
 } // namespace
 
 VaultGroup toVault(const HostGroup& group)
 {
-    VaultGroup record;
-    groupFields(record) = groupFields(group);
-    return record;
+    return exported<VaultGroup>(group);
 }
 
 HostGroup fromVault(const VaultGroup& group)
 {
-    HostGroup record;
-    groupFields(record) = groupFields(group);
-    return record;
+    return imported<HostGroup>(group);
 }
 
 VaultTag toVault(const Tag& tag)
 {
-    return {tag.id, tag.name};
+    return exported<VaultTag>(tag);
 }
 
 Tag fromVault(const VaultTag& tag)
 {
-    Tag record(tag.name);
-    record.id = tag.id;
-    return record;
+    return imported<Tag>(tag);
 }
 
 VaultHost toVault(const Host& host)
 {
-    VaultHost record{.authMethod = host.authMethodRaw, .tmuxMode = host.tmuxModeRaw, .detectedOS = host.detectedOSRaw};
-    hostFields(record) = hostFields(host);
-    return record;
+    return exported<VaultHost>(host);
 }
 
 Host fromVault(const VaultHost& host)
 {
-    Host record;
-    hostFields(record) = hostFields(host);
-    record.authMethodRaw = host.authMethod;
-    record.tmuxModeRaw = host.tmuxMode;
-    record.detectedOSRaw = host.detectedOS;
-    return record;
+    return imported<Host>(host);
 }
 
 VaultKey toVault(const SSHKeyRef& key)
 {
-    VaultKey record{.kind = key.kindRaw};
-    keyFields(record) = keyFields(key);
-    return record;
+    return exported<VaultKey>(key);
 }
 
 SSHKeyRef fromVault(const VaultKey& key)
 {
-    SSHKeyRef record;
-    keyFields(record) = keyFields(key);
-    record.kindRaw = key.kind;
-    return record;
+    return imported<SSHKeyRef>(key);
 }
 
 VaultKnownHost toVault(const KnownHost& knownHost)
 {
-    VaultKnownHost record;
-    knownHostFields(record) = knownHostFields(knownHost);
-    return record;
+    return exported<VaultKnownHost>(knownHost);
 }
 
 KnownHost fromVault(const VaultKnownHost& knownHost)
 {
-    KnownHost record;
-    knownHostFields(record) = knownHostFields(knownHost);
-    return record;
+    return imported<KnownHost>(knownHost);
 }
 
 } // namespace qm

@@ -35,6 +35,8 @@ struct ImportReport {
     int newKnownHosts = 0;
     int passwords = 0;
     int settings = 0;
+    /// The file would have switched the app lock off, which only the user may do.
+    bool keptAppLock = false;
     QStringList lockedPatterns;
     QStringList missingKeys;
     /// One line for each key, password or setting that could not be stored.

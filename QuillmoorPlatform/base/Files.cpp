@@ -17,7 +17,8 @@ FileError::FileError(const QString& path, int code) : FileError(path, code, syst
 
 FileError::FileError(const QString& path, int code, const QString& reason)
     : Error(QFileInfo(path).fileName() + ": " + reason),
-      m_code(code)
+      m_code(code),
+      m_reason(reason)
 {
 }
 

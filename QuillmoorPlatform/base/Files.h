@@ -16,9 +16,12 @@ public:
 
     /// The errno value.
     int code() const { return m_code; }
+    /// The text without the file's name, for where the name shows already.
+    const QString& reason() const { return m_reason; }
 
 private:
     int m_code;
+    QString m_reason;
 };
 
 /// Opens a regular file for reading. Anything else is refused: a pipe would block for ever.

@@ -3,6 +3,8 @@
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 
+#include <cmath>
+
 void to_json(nlohmann::json& value, const QString& text)
 {
     value = text.toStdString();
@@ -80,8 +82,13 @@ void wipeString(std::string& text)
 
 Json parse(QByteArrayView text)
 {
+    return parse(text, nullptr);
+}
+
+Json parse(QByteArrayView text, const Json::parser_callback_t& keep)
+{
     refuseHostileText(text);
-    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json value = Json::parse(text.begin(), text.end(), keep, false);
     if (value.is_discarded())
         throw JsonError(Tr::tr("Syntaxfehler"));
     return value;
@@ -144,6 +151,16 @@ void detail::read(const Json& value, bool& flag)
 
 void detail::read(const Json& value, qint64& integer)
 {
+    // Another writer may put 22 as 22.0: the value counts, not how it is spelled.
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        expectType(std::isfinite(number) && number == std::trunc(number));
+        constexpr double limit = 0x1p63;
+        if (number < -limit || number >= limit)
+            throwOutOfRange();
+        integer = qint64(number);
+        return;
+    }
     expectType(value.is_number_integer());
     if (value.is_number_unsigned() && !std::in_range<qint64>(value.get<quint64>()))
         throwOutOfRange();

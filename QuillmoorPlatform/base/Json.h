@@ -38,6 +38,9 @@ namespace json {
 
 /// Reads one value that fills the whole text and nests at most 64 deep.
 Json parse(QByteArrayView text);
+/// Like parse(), showing each part of the value to `keep` as soon as it is read. A part for which it answers false is
+/// left out, which spares a caller that takes the parts over the memory of the whole tree.
+Json parse(QByteArrayView text, const Json::parser_callback_t& keep);
 
 /// UTF-8 with ascending keys; without white space unless an indent is given.
 QByteArray dump(const Json& value, int indent = -1);
@@ -73,7 +76,8 @@ void read(const Json& value, Date& date);
 } // namespace detail
 
 /// The value as a bool, an integer that fits T, a double, QString, Secret, QUuid, Date, a QList of such, or any type
-/// with a static `fromJson`. Nothing is converted, except that an integer serves as a double.
+/// with a static `fromJson`. Nothing is converted, except that an integer serves as a double and a whole double as an
+/// integer.
 template <typename T>
 T as(const Json& value)
 {

@@ -1,6 +1,11 @@
 #include "QuillmoorPlatform/base/Text.h"
 
+#include "QuillmoorPlatform/base/Tr.h"
+
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qm {
 
@@ -27,6 +32,26 @@ QStringList characters(const QString& text)
 QLocale germanLocale()
 {
     return {QLocale::German, QLocale::Germany};
+}
+
+QString byteCountText(quint64 bytes)
+{
+    if (bytes < 1000)
+        return Tr::tr("%1 Byte").arg(bytes);
+
+    constexpr const char* units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = double(bytes) / 1000;
+    for (int unit = 0;; ++unit, value /= 1000) {
+        const double steps = std::pow(10, std::min(unit, 2));
+        const double rounded = std::round(value * steps) / steps;
+        if (rounded < 1000)
+            return germanLocale().toString(rounded) + ' ' + units[unit];
+    }
+}
+
+QString modifiedText(const QDateTime& time)
+{
+    return germanLocale().toString(time, u"dd.MM.yyyy, HH:mm");
 }
 
 const QCollator& naturalOrder()

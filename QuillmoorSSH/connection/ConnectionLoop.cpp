@@ -93,8 +93,25 @@ void ConnectionLoop::serve(ssh_event event)
         if (std::ranges::any_of(m_channels, &ChannelDriver::isBeingSetUp))
             m_transport->acknowledgeAtOnce();
         // Most calls of libssh poll on the side, so there may be news for a channel that has had its turn.
-        if (!m_woken && m_transport->receivedBytes() == received)
+        if (!m_woken && m_transport->receivedBytes() == received) {
             ssh_event_dopoll(event, int(m_silence.remainingTime()));
+            readOn(event);
+        }
+    }
+}
+
+// libssh takes 4 KiB from the socket per poll. Going on while the server has sent more spares the channels a round for
+// each piece, and the answers that they post meanwhile, such as the next SFTP requests, then leave in one packet.
+void ConnectionLoop::readOn(ssh_event event)
+{
+    constexpr quint64 enough = 128 << 10;
+    const quint64 start = m_transport->receivedBytes();
+    for (quint64 before = start; !m_transport->isBroken();) {
+        ssh_event_dopoll(event, 0);
+        const quint64 now = m_transport->receivedBytes();
+        if (now == before || now - start >= enough)
+            return;
+        before = now;
     }
 }
 

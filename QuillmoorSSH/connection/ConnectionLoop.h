@@ -35,6 +35,7 @@ private:
     using Pings = std::vector<Promise<bool>>;
 
     void serve(ssh_event event);
+    void readOn(ssh_event event);
     void takeRequests();
     void advanceChannels();
     bool watchServer();

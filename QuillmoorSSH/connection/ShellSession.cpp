@@ -1,7 +1,8 @@
 #include "QuillmoorSSH/connection/ShellSession.h"
 
+#include "QuillmoorPlatform/base/OutputPacer.h"
+
 #include <QByteArrayList>
-#include <QObject>
 
 #include <mutex>
 
@@ -9,9 +10,10 @@ namespace qm {
 
 namespace {
 
-constexpr qsizetype sliceSize = 32 << 10;
+/// Small, so that a tab that floods keeps the others waiting only briefly.
+constexpr qsizetype sliceSize = 8 << 10;
 /// With so many slices waiting the server is slowed down, until they have all been delivered.
-constexpr qsizetype congestedSlices = 4;
+constexpr qsizetype congestedSlices = 16;
 
 std::optional<Error> errorOf(const std::exception_ptr& failure)
 {
@@ -39,7 +41,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_recipient = std::make_shared<Recipient>(std::move(recipient));
-        m_sessionThread = std::make_unique<QObject>();
+        m_pacer = &OutputPacer::ofThisThread();
         scheduleDelivery();
     }
 
@@ -49,20 +51,28 @@ public:
         std::shared_ptr<Recipient> recipient;
         const std::lock_guard lock(m_mutex);
         recipient.swap(m_recipient);
-        // The object may be in the middle of a delivery.
-        if (m_sessionThread)
-            m_sessionThread.release()->deleteLater();
     }
 
     void addOutput(QByteArrayView bytes)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_slices.isEmpty() || m_slices.last().size() + bytes.size() > sliceSize)
-            m_slices.emplaceBack();
-        m_slices.last() += bytes;
+        const bool wasQuiet = m_slices.isEmpty() && !m_scheduled;
+        while (!bytes.isEmpty()) {
+            if (m_slices.isEmpty() || m_slices.last().size() == sliceSize)
+                m_slices.emplaceBack();
+            const QByteArrayView piece = bytes.first(std::min(bytes.size(), sliceSize - m_slices.last().size()));
+            m_slices.last() += piece;
+            bytes = bytes.sliced(piece.size());
+        }
         if (m_slices.size() >= congestedSlices)
             setCongested(true);
-        scheduleDelivery();
+        scheduleDelivery(wasQuiet);
+    }
+
+    void setInBackground(bool inBackground)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_inBackground = inBackground;
     }
 
     void addEnd(std::optional<Error> error)
@@ -80,15 +90,17 @@ private:
             m_recipient->channel->setCongested(congested);
     }
 
-    void scheduleDelivery()
+    void scheduleDelivery(bool endsQuietSpell = false)
     {
+        using enum OutputPacer::Urgency;
+        const OutputPacer::Urgency urgency = m_inBackground ? background : endsQuietSpell ? first : inTurn;
         if (!m_recipient || (m_slices.isEmpty() && !m_ended) || std::exchange(m_scheduled, true))
             return;
         const auto deliver = [inbox = weak_from_this()] {
             if (const auto self = inbox.lock())
                 self->deliver();
         };
-        QMetaObject::invokeMethod(m_sessionThread.get(), deliver, Qt::QueuedConnection);
+        m_pacer->schedule(deliver, urgency);
     }
 
     void deliver()
@@ -114,12 +126,13 @@ private:
 
     std::mutex m_mutex;
     std::shared_ptr<Recipient> m_recipient;
-    std::unique_ptr<QObject> m_sessionThread;
+    OutputPacer* m_pacer = nullptr;
     QByteArrayList m_slices;
     std::optional<Error> m_error;
     bool m_ended = false;
     bool m_congested = false;
     bool m_scheduled = false;
+    bool m_inBackground = false;
 };
 
 ShellSession::ShellSession(std::shared_ptr<SSHClient> client)
@@ -162,6 +175,11 @@ void ShellSession::resize(int columns, int rows)
         m_channel->resize({columns, rows});
     else
         m_earlySize = {columns, rows};
+}
+
+void ShellSession::setInBackground(bool inBackground)
+{
+    m_inbox->setInBackground(inBackground);
 }
 
 void ShellSession::close()

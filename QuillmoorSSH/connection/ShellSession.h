@@ -12,8 +12,9 @@ namespace qm {
 /// The interactive remote shell of one terminal tab. It belongs to the thread that made it, and calls back from that
 /// thread's event loop; a callback may close or destroy it.
 ///
-/// Output comes in small slices, one per turn of the event loop, so keys and painting get their turn during a flood.
-/// The server may only send as fast as the callback returns: at most about 1.5 MB are ever under way.
+/// Output comes in small slices, which the thread's OutputPacer spreads over the turns of its event loop, so keys and
+/// painting get their turn during a flood. The server may only send as fast as the callback returns: at most about
+/// 1.5 MB are ever under way.
 class ShellSession {
 public:
     using OutputHandler = std::function<void(const QByteArray& bytes)>;
@@ -34,6 +35,8 @@ public:
     /// Sends input, in order; it waits until the terminal exists.
     void write(const QByteArray& bytes);
     void resize(int columns, int rows);
+    /// Output that nobody sees is taken only now and then, which holds the server back.
+    void setInBackground(bool inBackground);
 
     /// Ends the shell and its connection. No callback comes after this.
     void close();

@@ -79,9 +79,14 @@ private:
 
 } // namespace
 
+bool isPortNumber(qint64 port)
+{
+    return port >= 1 && port <= 65535;
+}
+
 UniqueFd connectTcp(const QString& host, qint64 port, const ConnectDeadline& deadline)
 {
-    if (port < 1 || port > 65535)
+    if (!isPortNumber(port))
         throw ConnectFailure::other(Tr::tr("Ungültiger Port: %1.").arg(port));
     const Addresses addresses = deadline.run([host, port] { return lookUp(host, port); });
     if (!addresses)

@@ -257,6 +257,8 @@ bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& exi
         m_result.copiedFiles = copiedBefore;
         Replacement::discardFolder(*m_destination, draft);
     });
+    // The old entry goes once the folder is in, so each file in it has to be whole.
+    const auto restore = qScopeGuard([&, was = std::exchange(m_isIntoDraft, true)] { m_isIntoDraft = was; });
     if (!createFolder(item, draft))
         return refuse(item, Tr::tr("nicht vollständig kopiert, daher nicht ersetzt"));
 
@@ -299,7 +301,8 @@ bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const
         if (content.isSpecial() || isFolder(content))
             throw FileBackendError::notRegular(item.displayName());
         reader = m_source->openForReading(item.path);
-        target.emplace(*m_destination, path, existing, TargetFile::Source{*m_source, item, content, m_move});
+        target.emplace(*m_destination, path, existing,
+                       TargetFile::Source{*m_source, item, content, m_move || m_isIntoDraft});
         isSource = target->isSource();
         const bool leadsElsewhere = target->path() != path;
         if (!isSource && leadsElsewhere && isFolder(m_root) && liesInSource(RemotePath::parent(target->path()), true))

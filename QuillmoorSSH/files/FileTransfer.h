@@ -85,6 +85,8 @@ private:
 
     /// The given item that is being copied.
     FileEntry m_root;
+    /// Whether the copy goes into a folder that is to replace an old entry.
+    bool m_isIntoDraft = false;
     /// In a move, what has been copied of it, as it was at the time; each folder after its contents.
     std::vector<FileEntry> m_copied;
 };

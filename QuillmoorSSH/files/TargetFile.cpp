@@ -155,7 +155,7 @@ std::optional<FileEntry> TargetFile::commit(quint64 size, const std::function<vo
     m_writer->close();
     if (size < m_oldBytes)
         throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Datei wurde währenddessen gekürzt"));
-    if (m_method != Method::fresh || m_source.isMoved)
+    if (m_method != Method::fresh || m_source.isRelied)
         confirmSize(size);
     if (m_source.content.modified)
         m_backend.setModified(isInPlace() ? m_path : m_draft, *m_source.content.modified);

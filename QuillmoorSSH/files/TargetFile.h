@@ -16,8 +16,9 @@ public:
         const FileEntry& item;
         /// What the item leads to.
         const FileEntry& content;
-        /// Whether a move removes the item once its copy is complete.
-        bool isMoved = false;
+        /// Whether something goes once the copy is complete, even where it is new: the item after a move, or an old
+        /// entry that the folder holding the copy replaces.
+        bool isRelied = false;
     };
 
     /// `existing` is the entry at the path, if there is one to replace.

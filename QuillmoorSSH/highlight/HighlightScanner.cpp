@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace qm {
@@ -167,9 +169,8 @@ bool isOneOf(std::string_view word, Words... words)
     return ((word == words) || ...);
 }
 
-Highlight statusWordAt(const char* p)
+Highlight statusWordAt(const char* p, const char* end)
 {
-    const char* end = skip(Word, p);
     const std::string_view word(p, end);
     const auto as = [&](Color color, auto... words) {
         return Highlight{p, isOneOf(word, words...) ? end : nullptr, color};
@@ -188,8 +189,8 @@ Highlight statusWordAt(const char* p)
     }
 }
 
-/// What starts at p; its end is null when nothing does.
-Highlight highlightAt(const char* p, HighlightRules rules)
+/// What starts at p, where a word ends at wordEnd when p is a word character; its end is null when nothing starts.
+Highlight highlightAt(const char* p, const char* wordEnd, HighlightRules rules)
 {
     if (rules.ip && (is(Hex, *p) || *p == ':')) {
         const char* separator = skip(Hex, p);
@@ -199,7 +200,7 @@ Highlight highlightAt(const char* p, HighlightRules rules)
     if (is(Digit, *p))
         return {p, rules.numbers ? numberEnd(p) : nullptr, Color::Number};
     if (is(Word, *p))
-        return rules.status ? statusWordAt(p) : Highlight{};
+        return rules.status ? statusWordAt(p, wordEnd) : Highlight{};
     return {p, rules.paths ? pathEnd(p) : nullptr, Color::Path};
 }
 
@@ -232,6 +233,17 @@ int flattenCharacter(char* p)
     return length;
 }
 
+char* findNonAscii(char* p, char* end)
+{
+    constexpr uint64_t topBits = 0x8080808080808080;
+    for (uint64_t word = 0; end - p >= 8; p += 8) {
+        std::memcpy(&word, p, 8);
+        if (word & topBits)
+            break;
+    }
+    return std::find_if(p, end, [](char c) { return c & 0x80; });
+}
+
 } // namespace
 
 void HighlightScanner::scan(QByteArrayView text, HighlightRules rules, std::vector<Highlight>& found)
@@ -243,11 +255,14 @@ void HighlightScanner::scan(QByteArrayView text, HighlightRules rules, std::vect
     for (const char* p = begin; p != end;) {
         if (!is(Opener, *p)) {
             ++p;
-        } else if (const Highlight match = is(Word, p[-1]) ? Highlight{} : highlightAt(p, rules); match.end) {
+            continue;
+        }
+        const char* const next = is(Word, *p) ? skip(Word, p) : p + 1;
+        if (const Highlight match = is(Word, p[-1]) ? Highlight{} : highlightAt(p, next, rules); match.end) {
             found.push_back({text.data() + (p - begin), text.data() + (match.end - begin), match.color});
             p = match.end;
         } else {
-            p = is(Word, *p) ? skip(Word, p) : p + 1;
+            p = next;
         }
     }
 }
@@ -259,7 +274,7 @@ bool HighlightScanner::takeShapeOf(QByteArrayView text)
     char* p = m_shape.data() + 1;
     char* const end = std::copy_n(text.data(), text.size(), p);
     *end = '\0';
-    while ((p = std::find_if(p, end, [](char c) { return c & 0x80; })) != end) {
+    while ((p = findNonAscii(p, end)) != end) {
         const int length = flattenCharacter(p);
         if (length == 0)
             return false;

@@ -1,7 +1,8 @@
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace qm {
 namespace {
@@ -53,14 +54,18 @@ public:
 
     int take()
     {
-        const auto end = std::ranges::find(m_rest, ';');
-        const std::string_view piece(m_rest.begin(), end);
-        m_atEnd = end == m_rest.end();
-        m_rest = {m_atEnd ? end : end + 1, m_rest.end()};
-        m_hadColon = std::ranges::find(piece, ':') != piece.end();
-        int code = 0;
-        std::from_chars(piece.data(), piece.data() + piece.size(), code);
-        return code;
+        // As a plain decimal reading gives it: a number too large for an int counts as 0.
+        constexpr int64_t tooLarge = int64_t(std::numeric_limits<int>::max()) + 1;
+        const char* p = m_rest.data();
+        const char* const end = p + m_rest.size();
+        int64_t code = 0;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p)
+            code = std::min(code * 10 + (*p - '0'), tooLarge);
+        m_hadColon = p != end && *p == ':';
+        p = std::find(p, end, ';');
+        m_atEnd = p == end;
+        m_rest = std::string_view(p + !m_atEnd, end);
+        return code == tooLarge ? 0 : int(code);
     }
 
     /// Steps over the palette index or the three components that follow 38, 48 or 58.
@@ -105,6 +110,12 @@ QByteArray TerminalHighlighter::process(const QByteArray& chunk)
     m_found.clear();
     const char* const end = chunk.end();
     for (const char* p = chunk.begin(); p != end;) {
+        if (m_state == State::Ground && *p == escape) {
+            if (const char* next = followWholeCsi(p, end)) {
+                p = next;
+                continue;
+            }
+        }
         if (m_state != State::Ground || isControl(*p)) {
             m_state = follow(*p++);
             continue;
@@ -115,6 +126,22 @@ QByteArray TerminalHighlighter::process(const QByteArray& chunk)
         p = run.end();
     }
     return m_found.empty() ? chunk : colored(chunk, m_found);
+}
+
+// Most sequences arrive whole, and are then read in one go rather than byte by byte. The rest, which hold control
+// characters or are cut off by the chunk's end, take the long way.
+const char* TerminalHighlighter::followWholeCsi(const char* escapeByte, const char* end)
+{
+    const char* p = escapeByte + 1;
+    if (p == end || *p != '[')
+        return nullptr;
+    const char* const parameters = ++p;
+    while (p != end && *p >= 0x20 && *p <= 0x3F)
+        ++p;
+    if (p == end || *p < 0x40 || *p > 0x7E)
+        return nullptr;
+    handleCsi({parameters, size_t(p - parameters)}, *p);
+    return p + 1;
 }
 
 bool TerminalHighlighter::mayColor() const
@@ -137,7 +164,7 @@ TerminalHighlighter::State TerminalHighlighter::follow(unsigned char byte)
     case State::EscapeIntermediate: return byte < 0x30 ? m_state : State::Ground;
     case State::Csi:
         if (byte >= 0x40 && byte <= 0x7E) {
-            handleCsi(char(byte));
+            handleCsi(m_csiParameters, char(byte));
             return State::Ground;
         }
         if (m_csiParameters.size() <= longestCsi)
@@ -164,13 +191,14 @@ TerminalHighlighter::State TerminalHighlighter::followEscape(unsigned char byte)
     }
 }
 
-void TerminalHighlighter::handleCsi(char finalByte)
+void TerminalHighlighter::handleCsi(std::string_view parameters, char finalByte)
 {
-    std::string_view parameters = m_csiParameters;
+    if (parameters.size() > longestCsi)
+        return;
     const bool isPrivate = parameters.starts_with('?');
     parameters.remove_prefix(isPrivate);
     const auto isPlain = [](char c) { return c >= '0' && c <= ';'; };
-    if (m_csiParameters.size() > longestCsi || !std::ranges::all_of(parameters, isPlain))
+    if (!std::ranges::all_of(parameters, isPlain))
         return;
 
     if (!isPrivate && finalByte == 'm')

@@ -29,9 +29,11 @@ private:
     enum class State { Ground, Escape, EscapeIntermediate, Csi, Osc, ControlString };
 
     bool mayColor() const;
+    /// Behind the control sequence that begins at the escape byte, or null when it does not end within the chunk.
+    const char* followWholeCsi(const char* escapeByte, const char* end);
     State follow(unsigned char byte);
     State followEscape(unsigned char byte);
-    void handleCsi(char finalByte);
+    void handleCsi(std::string_view parameters, char finalByte);
     void trackSgr(std::string_view parameters);
     void switchScreen(bool alternate);
     void resetColors();

@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -49,6 +51,45 @@ std::optional<KnownHostsFile::Entry> readEntry(const QStringList& fields, const 
     return entry;
 }
 
+/// A hashed name, with the position of its entry.
+struct HiddenName {
+    std::string_view salt;
+    std::string_view hash;
+    qsizetype position;
+};
+
+std::string_view view(const QByteArray& bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+/// Adds the positions of the entries whose hashed names hide a pattern. Names with the same salt are grouped, so
+/// that one digest of each pattern serves the whole group.
+void matchHiddenNames(std::vector<HiddenName> hidden, QHash<QString, QList<qsizetype>>& naming)
+{
+    if (hidden.empty() || naming.isEmpty())
+        return;
+    std::ranges::sort(hidden, {}, [](const HiddenName& name) { return std::pair(name.salt, name.hash); });
+    QList<std::pair<QByteArray, QList<qsizetype>*>> patterns;
+    for (auto found = naming.begin(); found != naming.end(); ++found)
+        patterns.append({found.key().toUtf8(), &*found});
+    for (auto group = hidden.begin(); group != hidden.end();) {
+        const auto groupEnd =
+            std::find_if(group, hidden.end(), [&](const HiddenName& name) { return name.salt != group->salt; });
+        QMessageAuthenticationCode code(QCryptographicHash::Sha1,
+                                        QByteArray(group->salt.data(), qsizetype(group->salt.size())));
+        for (auto& [pattern, found] : patterns) {
+            code.reset();
+            code.addData(pattern);
+            const QByteArray digest = code.result();
+            for (const HiddenName& name :
+                 std::ranges::equal_range(std::ranges::subrange(group, groupEnd), view(digest), {}, &HiddenName::hash))
+                found->append(name.position);
+        }
+        group = groupEnd;
+    }
+}
+
 } // namespace
 
 KnownHostsFile KnownHostsFile::parse(const QString& text)
@@ -76,13 +117,34 @@ KnownHostsFile KnownHostsFile::parse(const QString& text)
 
 QStringList KnownHostsFile::keyLines(const QString& pattern) const
 {
-    const auto hidesPattern = [name = pattern.toUtf8()](const HashedName& hashed) {
-        return QMessageAuthenticationCode::hash(name, hashed.salt, QCryptographicHash::Sha1) == hashed.hash;
-    };
-    QStringList lines;
-    for (const Entry& entry : entries) {
-        if (entry.names.contains(pattern) || std::ranges::any_of(entry.hashedNames, hidesPattern))
-            lines.append(entry.keyLine);
+    return keyLines(QStringList{pattern}).value(pattern);
+}
+
+QHash<QString, QStringList> KnownHostsFile::keyLines(const QStringList& patterns) const
+{
+    // The positions of the entries that name each pattern.
+    QHash<QString, QList<qsizetype>> naming;
+    for (const QString& pattern : patterns)
+        naming.insert(pattern, {});
+    std::vector<HiddenName> hidden;
+    for (qsizetype position = 0; position < entries.size(); ++position) {
+        for (const QString& name : entries.at(position).names) {
+            if (const auto found = naming.find(name); found != naming.end())
+                found->append(position);
+        }
+        for (const HashedName& name : entries.at(position).hashedNames)
+            hidden.push_back({view(name.salt), view(name.hash), position});
+    }
+    matchHiddenNames(std::move(hidden), naming);
+
+    QHash<QString, QStringList> lines;
+    for (auto found = naming.begin(); found != naming.end(); ++found) {
+        std::ranges::sort(*found);
+        const auto repeated = std::ranges::unique(*found);
+        found->erase(repeated.begin(), repeated.end());
+        QStringList& keys = lines[found.key()];
+        for (const qsizetype position : std::as_const(*found))
+            keys.append(entries.at(position).keyLine);
     }
     return lines;
 }

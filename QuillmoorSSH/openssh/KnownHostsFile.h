@@ -2,6 +2,7 @@
 
 #include "QuillmoorSSH/openssh/KnownHostRecord.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace qm {
@@ -29,6 +30,9 @@ struct KnownHostsFile {
 
     /// The keys of the entries that name this known-host pattern, plainly or hashed.
     QStringList keyLines(const QString& pattern) const;
+    /// The same for many patterns at once, a list for each. Plain names are looked up; each pattern is hashed once per
+    /// distinct salt.
+    QHash<QString, QStringList> keyLines(const QStringList& patterns) const;
     /// One record for each plain name of each entry, without repeats.
     QList<KnownHostRecord> records() const;
 };

@@ -3,9 +3,11 @@
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorSSH/openssh/Wildcard.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qm::SSHConfigParser {
 namespace {
@@ -181,10 +183,51 @@ bool apply(const Directive& option, ImportedHost& host)
     return true;
 }
 
-ImportedHost resolve(const QString& alias, const QList<Block>& blocks)
+/// The blocks that may apply to a host, found by its name. A block for named hosts only is listed under those names;
+/// one with a wildcard or a negation is tried for every host.
+class BlockIndex {
+public:
+    explicit BlockIndex(const QList<Block>& blocks)
+    {
+        for (qsizetype position = 0; position < blocks.size(); ++position) {
+            const Block& block = blocks.at(position);
+            if (block.options.isEmpty())
+                continue;
+            const auto names = std::ranges::find_if(block.conditions, [](const QStringList& patterns) {
+                return std::ranges::all_of(patterns, isConcreteHost);
+            });
+            if (names == block.conditions.end()) {
+                m_forEveryHost.append(position);
+                continue;
+            }
+            for (const QString& name : *names) {
+                QList<qsizetype>& listed = m_byName[name];
+                if (listed.isEmpty() || listed.last() != position)
+                    listed.append(position);
+            }
+        }
+    }
+
+    /// In the order of the text.
+    QList<qsizetype> candidatesFor(const QString& alias) const
+    {
+        const QList<qsizetype> named = m_byName.value(alias);
+        QList<qsizetype> candidates;
+        candidates.reserve(m_forEveryHost.size() + named.size());
+        std::ranges::merge(m_forEveryHost, named, std::back_inserter(candidates));
+        return candidates;
+    }
+
+private:
+    QList<qsizetype> m_forEveryHost;
+    QHash<QString, QList<qsizetype>> m_byName;
+};
+
+ImportedHost resolve(const QString& alias, const QList<Block>& blocks, const BlockIndex& index)
 {
     ImportedHost host{alias};
-    for (const Block& block : blocks) {
+    for (const qsizetype position : index.candidatesFor(alias)) {
+        const Block& block = blocks.at(position);
         if (!block.appliesTo(alias))
             continue;
         for (const Directive& option : block.options) {
@@ -208,10 +251,11 @@ Result parse(const QString& text, const IncludeReader& readInclude)
     reader.read(text, {});
     reader.patterns.removeDuplicates();
 
+    const BlockIndex index(reader.blocks);
     Result result{.warnings = reader.warnings};
     for (const QString& pattern : std::as_const(reader.patterns)) {
         if (isConcreteHost(pattern))
-            result.hosts.append(resolve(pattern, reader.blocks));
+            result.hosts.append(resolve(pattern, reader.blocks, index));
     }
     return result;
 }

@@ -64,6 +64,29 @@ Pending<T> emptyAtEnd(Pending<T> pending)
     return pending;
 }
 
+/// The data of a reply, left in the packet's own memory: on a download that saves a copy of nearly every byte.
+Pending<QByteArray> asData(Pending<QByteArray> reply, quint32 count)
+{
+    const auto wait = [receive = std::move(reply.wait), count] {
+        QByteArray packet = receive();
+        QByteArrayView data;
+        try {
+            WireReader in(packet);
+            readHeader(in, SFTPPacket::data);
+            data = in.string();
+        } catch (const WireError&) {
+            throw SFTPError::malformed();
+        }
+        if (data.size() > count)
+            throw SFTPError::malformed();
+        const qsizetype start = data.data() - packet.constData();
+        packet.truncate(start + data.size());
+        packet.remove(0, start);
+        return packet;
+    };
+    return Pending<QByteArray>{wait, std::move(reply.isReady)};
+}
+
 Pending<void> asStatus(Pending<QByteArray> reply)
 {
     return parsed(std::move(reply), SFTPPacket::status, [](WireReader&) {});
@@ -136,13 +159,7 @@ Pending<QByteArray> SFTPClient::open(const QByteArray& path, quint32 flags, cons
 Pending<QByteArray> SFTPClient::read(const QByteArray& handle, quint64 offset, quint32 count, Deadline deadline)
 {
     const auto fields = [&](WireWriter& out) { out.string(handle).uint64(offset).uint32(count); };
-    const auto readData = [count](WireReader& in) {
-        const QByteArrayView data = in.string();
-        if (data.size() > count)
-            throw SFTPError::malformed();
-        return data.toByteArray();
-    };
-    return emptyAtEnd(parsed(request(SFTPPacket::read, deadline, fields), SFTPPacket::data, readData));
+    return emptyAtEnd(asData(request(SFTPPacket::read, deadline, fields), count));
 }
 
 Pending<void> SFTPClient::write(const QByteArray& handle, quint64 offset, QByteArrayView data, Deadline deadline)

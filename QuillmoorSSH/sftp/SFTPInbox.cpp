@@ -46,24 +46,31 @@ private:
 
 void SFTPInbox::receive(QByteArrayView bytes)
 {
-    if (m_derailed)
-        return;
-    m_unfinished.append(bytes);
-    QByteArrayView rest = m_unfinished;
-    while (rest.size() >= qsizetype(sizeof(quint32))) {
-        WireReader in(rest);
-        const quint32 length = in.uint32();
-        if (length < shortestPacket || length > longestPacket) {
-            // There is no telling where the next packet begins.
-            m_derailed = true;
-            return end(std::make_exception_ptr(SFTPError::malformed()));
+    while (!bytes.isEmpty() && !m_derailed) {
+        if (m_missing == 0) {
+            const qsizetype taken = std::min(qsizetype(m_lengthField.size()) - m_lengthBytes, bytes.size());
+            std::copy_n(bytes.data(), taken, m_lengthField.data() + m_lengthBytes);
+            m_lengthBytes += taken;
+            bytes = bytes.sliced(taken);
+            if (m_lengthBytes < qsizetype(m_lengthField.size()))
+                return;
+            m_lengthBytes = 0;
+            const quint32 length = WireReader(QByteArrayView(m_lengthField.data(), m_lengthField.size())).uint32();
+            if (length < shortestPacket || length > longestPacket) {
+                // There is no telling where the next packet begins.
+                m_derailed = true;
+                return end(std::make_exception_ptr(SFTPError::malformed()));
+            }
+            m_packet.reserve(length);
+            m_missing = length;
         }
-        if (in.rest().size() < length)
-            break;
-        deliver(in.bytes(length).toByteArray());
-        rest = in.rest();
+        const qsizetype taken = std::min(m_missing, bytes.size());
+        m_packet.append(bytes.first(taken));
+        bytes = bytes.sliced(taken);
+        m_missing -= taken;
+        if (m_missing == 0)
+            deliver(std::exchange(m_packet, {}));
     }
-    m_unfinished.remove(0, m_unfinished.size() - rest.size());
 }
 
 void SFTPInbox::deliver(QByteArray packet)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <unordered_map>
@@ -39,8 +40,11 @@ private:
     void deliver(QByteArray packet);
     void forget(quint32 id);
 
-    /// Only receive() touches these.
-    QByteArray m_unfinished;
+    /// Only receive() touches these. A packet is gathered in memory of its own, so that each byte is copied once.
+    std::array<char, sizeof(quint32)> m_lengthField{};
+    qsizetype m_lengthBytes = 0;
+    QByteArray m_packet;
+    qsizetype m_missing = 0;
     bool m_greeted = false;
     bool m_derailed = false;
 

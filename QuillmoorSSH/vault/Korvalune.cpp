@@ -8,7 +8,11 @@
 #include "QuillmoorSSH/openssh/WireReader.h"
 #include "QuillmoorSSH/openssh/WireWriter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 namespace qm::Korvalune {
 namespace {
@@ -155,13 +159,28 @@ VaultPayload open(QByteArrayView file, const Secret& password)
 QByteArray readFile(const QString& path)
 {
     const UniqueFd file = openRegularFile(path);
-    const QByteArray start = readUpTo(file, magic.size(), path);
-    if (QByteArrayView(start) != magic)
+    if (QByteArrayView(readUpTo(file, magic.size(), path)) != magic)
         throw KorvaluneError(Kind::notAVault);
-    const QByteArray rest = readUpTo(file, longestFile, path);
-    if (rest.size() == longestFile)
+    struct stat status = {};
+    if (::fstat(file.get(), &status) != 0)
+        throw FileError(path, errno);
+    if (status.st_size > longestFile)
         throw FileError(path, EFBIG);
-    return start + rest;
+
+    // In one piece of the size the file has now: a buffer that grows as it fills takes up to twice that.
+    QByteArray bytes(std::max(qsizetype(status.st_size), magic.size()), Qt::Uninitialized);
+    std::memcpy(bytes.data(), magic.data(), magic.size());
+    qsizetype held = magic.size();
+    while (held < bytes.size()) {
+        const ssize_t got = TEMP_FAILURE_RETRY(::read(file.get(), bytes.data() + held, bytes.size() - held));
+        if (got < 0)
+            throw FileError(path, errno);
+        if (got == 0)
+            break;
+        held += got;
+    }
+    bytes.truncate(held);
+    return bytes;
 }
 
 } // namespace qm::Korvalune

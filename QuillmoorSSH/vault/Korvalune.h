@@ -32,7 +32,8 @@ QByteArray seal(const VaultPayload& payload, const Secret& password, const Argon
 Header readHeader(QByteArrayView file);
 VaultPayload open(QByteArrayView file, const Secret& password);
 
-/// The bytes of an export file. Any other file is refused after its first bytes; also throws FileError.
+/// The bytes of an export file. Any other file is refused after its first bytes, and one over 256 MiB by its size; also
+/// throws FileError.
 QByteArray readFile(const QString& path);
 
 } // namespace qm::Korvalune

@@ -3,80 +3,48 @@
 #include "QuillmoorPlatform/base/Json.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
+#include "QuillmoorSSH/vault/RecordFieldList.h"
 
 #include <QScopeGuard>
 
 namespace qm {
 namespace {
 
-// Each record names its fields once, for both the writer and the reader.
+// The writer and the reader walk the same fields, under their names in an export.
 
 template <typename R, typename T>
 concept Is = std::same_as<std::remove_const_t<R>, T>;
 
+template <typename List>
+void exportedFields(auto& record, auto& visit)
+{
+    eachField<List>(record, [&](const RecordField& field, auto& value) { visit(field.exportName, value); });
+}
+
 void fields(Is<VaultGroup> auto& group, auto visit)
 {
-    visit("id", group.id);
-    visit("name", group.name);
-    visit("defaultUser", group.defaultUser);
-    visit("keyID", group.keyID);
-    visit("tmuxDefault", group.tmuxDefault);
-    visit("sortIndex", group.sortIndex);
-    visit("createdAt", group.createdAt);
+    exportedFields<GroupFieldList>(group, visit);
 }
 
 void fields(Is<VaultTag> auto& tag, auto visit)
 {
-    visit("id", tag.id);
-    visit("name", tag.name);
+    exportedFields<TagFieldList>(tag, visit);
 }
 
 void fields(Is<VaultHost> auto& host, auto visit)
 {
-    visit("id", host.id);
-    visit("name", host.name);
-    visit("address", host.address);
-    visit("port", host.port);
-    visit("user", host.user);
-    visit("authMethod", host.authMethod);
-    visit("keyID", host.keyID);
-    visit("groupID", host.groupID);
-    visit("tagIDs", host.tagIDs);
-    visit("colorHex", host.colorHex);
-    visit("tmuxMode", host.tmuxMode);
-    visit("startCommand", host.startCommand);
-    visit("legacyAlgorithms", host.legacyAlgorithms);
-    visit("detectedOS", host.detectedOS);
-    visit("fontSize", host.fontSize);
-    visit("themeName", host.themeName);
-    visit("sortIndex", host.sortIndex);
-    visit("createdAt", host.createdAt);
-    visit("updatedAt", host.updatedAt);
-    visit("lastConnectedAt", host.lastConnectedAt);
+    exportedFields<HostFieldList>(host, visit);
 }
 
 void fields(Is<VaultKey> auto& key, auto visit)
 {
-    visit("id", key.id);
-    visit("name", key.name);
-    visit("kind", key.kind);
-    visit("publicKeyOpenSSH", key.publicKeyOpenSSH);
-    visit("fingerprint", key.fingerprint);
-    visit("hasPassphrase", key.hasPassphrase);
-    visit("createdAt", key.createdAt);
+    exportedFields<KeyFieldList>(key, visit);
     visit("material", key.material);
 }
 
 void fields(Is<VaultKnownHost> auto& knownHost, auto visit)
 {
-    visit("id", knownHost.id);
-    visit("hostPattern", knownHost.hostPattern);
-    visit("keyType", knownHost.keyType);
-    visit("publicKey", knownHost.publicKey);
-    visit("fingerprint", knownHost.fingerprint);
-    visit("source", knownHost.source);
-    visit("addedAt", knownHost.addedAt);
-    visit("deviceName", knownHost.deviceName);
+    exportedFields<KnownHostFieldList>(knownHost, visit);
 }
 
 struct FieldWriter {
@@ -118,14 +86,77 @@ Json recordsToJson(const QList<Record>& records)
     return array;
 }
 
-template <typename Record>
-QList<Record> recordsFromJson(const Json& array)
-{
-    QList<Record> records;
-    for (const Json& object : json::array(array))
-        fields(records.emplace_back(), FieldReader{object});
-    return records;
-}
+/// Takes the records of the payload's lists over while the text is parsed, one at a time, and leaves them out of the
+/// tree: a large export would take several times its size as a tree of JSON values.
+class RecordLists {
+public:
+    explicit RecordLists(VaultPayload& payload) : m_payload(payload) {}
+
+    bool take(int depth, Json::parse_event_t event, Json& parsed)
+    {
+        using Event = Json::parse_event_t;
+        if (m_failure)
+            return false;
+        if (depth == 1 && event == Event::key) {
+            m_key = parsed.get<std::string>();
+            m_append = nullptr;
+        } else if (depth == 1 && event == Event::array_start) {
+            startList();
+        } else if (depth == 1 && event == Event::array_end) {
+            m_append = nullptr;
+        } else if (depth == 2 && event == Event::object_end && m_append) {
+            const QScopeGuard wipe([&] { json::wipe(parsed); });
+            try {
+                m_append(parsed);
+            } catch (const JsonError&) {
+                m_failure = std::current_exception();
+            }
+            return false;
+        }
+        return true;
+    }
+
+    /// The lists are left empty in the tree; anything else there is not a record.
+    void check(const Json& object) const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        for (const char* name : names) {
+            if (!json::array(json::member(object, name)).empty())
+                throw JsonError(Tr::tr("Wert hat den falschen Typ"));
+        }
+    }
+
+private:
+    static constexpr std::array names{"groups", "tags", "hosts", "keys", "knownHosts"};
+
+    template <typename Record>
+    void collectInto(QList<Record>& records)
+    {
+        // Of a key that appears twice the last one counts, as in the tree.
+        records.clear();
+        m_append = [&records](const Json& object) { fields(records.emplace_back(), FieldReader{object}); };
+    }
+
+    void startList()
+    {
+        if (m_key == names[0])
+            collectInto(m_payload.groups);
+        else if (m_key == names[1])
+            collectInto(m_payload.tags);
+        else if (m_key == names[2])
+            collectInto(m_payload.hosts);
+        else if (m_key == names[3])
+            collectInto(m_payload.keys);
+        else if (m_key == names[4])
+            collectInto(m_payload.knownHosts);
+    }
+
+    VaultPayload& m_payload;
+    std::string m_key;
+    std::function<void(const Json&)> m_append;
+    std::exception_ptr m_failure;
+};
 
 /// The names of the alternatives of VaultSetting. A setting is written as {"bool":{"_0":true}}.
 constexpr std::array settingCases{"bool", "int", "double", "string", "strings"};
@@ -199,18 +230,16 @@ Secret VaultPayload::encode() const
 
 VaultPayload VaultPayload::decode(QByteArrayView text)
 {
-    Json object = json::parse(text);
-    const QScopeGuard wipe([&] { json::wipe(object); });
     VaultPayload payload;
+    RecordLists lists(payload);
+    Json object = json::parse(
+        text, [&](int depth, Json::parse_event_t event, Json& parsed) { return lists.take(depth, event, parsed); });
+    const QScopeGuard wipe([&] { json::wipe(object); });
+    lists.check(object);
     payload.format = json::field<qint64>(object, "format");
     payload.exportedAt = json::field<Date>(object, "exportedAt");
     payload.device = json::field<QString>(object, "device");
     payload.contents = contentsFromJson(json::member(object, "contents"));
-    payload.groups = recordsFromJson<VaultGroup>(json::member(object, "groups"));
-    payload.tags = recordsFromJson<VaultTag>(json::member(object, "tags"));
-    payload.hosts = recordsFromJson<VaultHost>(json::member(object, "hosts"));
-    payload.keys = recordsFromJson<VaultKey>(json::member(object, "keys"));
-    payload.knownHosts = recordsFromJson<VaultKnownHost>(json::member(object, "knownHosts"));
     payload.settings = settingsFromJson(json::member(object, "settings"));
     payload.passwords = passwordsFromJson(json::member(object, "passwords"));
     return payload;

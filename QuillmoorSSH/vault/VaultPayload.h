@@ -11,7 +11,8 @@
 #include <variant>
 
 // These records are a contract with other installations, which is why they stand apart from those of the store. They
-// refer to each other by id.
+// refer to each other by id. Their fields are those of RecordFieldList.h, and the members carry the same names as in
+// the store so that one list serves both.
 
 namespace qm {
 
@@ -40,15 +41,15 @@ struct VaultHost {
     QString address;
     qint64 port = 22;
     QString user;
-    QString authMethod;
+    QString authMethodRaw;
     std::optional<QUuid> keyID;
     std::optional<QUuid> groupID;
     QList<QUuid> tagIDs;
     QString colorHex;
-    QString tmuxMode;
+    QString tmuxModeRaw;
     QString startCommand;
     bool legacyAlgorithms = false;
-    QString detectedOS;
+    QString detectedOSRaw;
     double fontSize = 0;
     QString themeName;
     qint64 sortIndex = 0;
@@ -62,7 +63,7 @@ struct VaultHost {
 struct VaultKey {
     QUuid id;
     QString name;
-    QString kind;
+    QString kindRaw;
     QString publicKeyOpenSSH;
     QString fingerprint;
     bool hasPassphrase = false;

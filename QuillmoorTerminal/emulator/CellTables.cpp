@@ -22,6 +22,18 @@ size_t CellTables::StyleHash::operator()(const Style& style) const noexcept
     return qHash(words[0], qHash(words[1], seed));
 }
 
+uint32_t CellTables::styleId(const Style& style)
+{
+    constexpr quint64 golden = 0x9E3779B97F4A7C15;
+    const auto words = std::bit_cast<std::array<quint64, 2>>(style);
+    auto& [recent, id] = m_recentStyles[((words[0] ^ words[1] * golden) * golden) >> 58];
+    if (recent != style) {
+        recent = style;
+        id = m_styles.intern(style);
+    }
+    return id;
+}
+
 char32_t CellTables::combine(char32_t code, char32_t mark)
 {
     const std::u32string cluster =
@@ -64,6 +76,7 @@ void CellTables::sweep(std::initializer_list<const Grid*> grids, uint16_t openLi
         }
     }
     m_styles.sweep(styles);
+    m_recentStyles.fill({});
     m_clusters.sweep(clusters);
     m_links.sweep(links);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -16,7 +17,7 @@ class Grid;
 /// What cells refer to by number: styles, characters with combining marks, and the addresses of links.
 class CellTables {
 public:
-    uint32_t styleId(const Style& style) { return m_styles.intern(style); }
+    uint32_t styleId(const Style& style);
     const Style& style(Cell cell) const { return m_styles[cell.style]; }
 
     uint16_t linkId(const std::string& address) { return m_links.intern(address); }
@@ -37,6 +38,9 @@ private:
     };
 
     Pool<Style, StyleHash> m_styles{1 << 20};
+    /// The styles asked for last, in slots by a cheap hash. Coloured output switches among a few styles all the time,
+    /// and each switch would otherwise cost a lookup in the pool.
+    std::array<std::pair<Style, uint32_t>, 64> m_recentStyles{};
     Pool<std::u32string> m_clusters{1 << 18};
     Pool<std::string> m_links{1 << 15};
 };

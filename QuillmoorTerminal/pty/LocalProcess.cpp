@@ -1,6 +1,7 @@
 #include "QuillmoorTerminal/pty/LocalProcess.h"
 
 #include "QuillmoorPlatform/base/Async.h"
+#include "QuillmoorPlatform/base/OutputPacer.h"
 #include "QuillmoorTerminal/pty/PtyReader.h"
 
 #include <QFile>
@@ -111,9 +112,14 @@ LocalProcess::LocalProcess(const Launch& launch, int columns, int rows, QObject*
 {
     resize(columns, rows);
     m_processId = spawn(launch, m_terminal);
-    m_reader = std::make_unique<PtyReader>(m_terminal.get(), [this] {
-        QMetaObject::invokeMethod(this, &LocalProcess::deliverOutput, Qt::QueuedConnection);
-    });
+    const auto onOutput = [self = QPointer(this), inBackground = m_inBackground, &pacer = OutputPacer::ofThisThread()] {
+        const auto deliver = [self] {
+            if (self)
+                self->deliverOutput();
+        };
+        pacer.schedule(deliver, *inBackground ? OutputPacer::Urgency::background : OutputPacer::Urgency::inTurn);
+    };
+    m_reader = std::make_unique<PtyReader>(m_terminal.get(), onOutput);
     m_writable = std::make_unique<QSocketNotifier>(m_terminal.get(), QSocketNotifier::Write);
     m_writable->setEnabled(false);
     connect(m_writable.get(), &QSocketNotifier::activated, this, &LocalProcess::writeQueuedInput);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     /// Never blocks: what the program does not take at once is queued.
     void send(QByteArrayView bytes);
     void resize(int columns, int rows);
+    /// Output that nobody sees is taken only now and then, which holds the program back.
+    void setInBackground(bool inBackground) { *m_inBackground = inBackground; }
 
 signals:
     /// The program is held up while its output waits to be delivered.
@@ -56,6 +59,8 @@ private:
     std::unique_ptr<PtyReader> m_reader;
     std::unique_ptr<QSocketNotifier> m_writable;
     QByteArray m_queuedInput;
+    /// Read by the reader's thread too.
+    std::shared_ptr<std::atomic<bool>> m_inBackground = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace qm

@@ -1,8 +1,11 @@
 #include "QuillmoorPlatform/Preferences.h"
 
+#include "QuillmoorPlatform/base/Files.h"
 #include "tests/support/Support.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -39,17 +42,83 @@ TEST(Preferences, KeepsValuesWithTheirTypesAndSignalsRealChangesOnly)
     EXPECT_FALSE(again.flag("integer") || again.number("flag") || again.text("real"));
 }
 
-TEST(Preferences, ADamagedFileHoldsNoValuesAndIsReplaced)
+TEST(Preferences, AnUnreadableFileIsSetAsideAndNeverOverwritten)
+{
+    const QByteArray tooLong = "{\"a\": \"" + QByteArray(1 << 20, 'x') + "\"}";
+    const QByteArray cases[] = {"{\"sync.data\": false, \"a\": \"\xff\"}",
+                                "{\"sync.data\": false,}",
+                                "{\"sync.data\": false, \"a\": NaN}",
+                                "{\"a\": 1e999}",
+                                "[true]",
+                                "",
+                                tooLong};
+    for (const QByteArray& contents : cases) {
+        const QTemporaryDir folder;
+        const QString path = folder.filePath("preferences.json");
+        writeFile(path, contents);
+        Preferences preferences(path);
+        SCOPED_TRACE(contents.left(40).toStdString());
+
+        ASSERT_TRUE(preferences.unreadable());
+        EXPECT_FALSE(preferences.unreadable()->reason.isEmpty());
+        EXPECT_EQ(preferences.unreadable()->setAsideAs, path + ".unreadable");
+        EXPECT_FALSE(preferences.value("sync.data") || preferences.value("a"));
+        preferences.holdWhileLost({{"sync.data", false}});
+        EXPECT_TRUE(preferences.set("a", true));
+
+        EXPECT_EQ(readRegularFile(path + ".unreadable", 2 << 20), contents);
+        const Preferences again(path);
+        EXPECT_FALSE(again.unreadable());
+        EXPECT_EQ(again.flag("sync.data"), false);
+        EXPECT_EQ(again.flag("a"), true);
+    }
+}
+
+TEST(Preferences, WhatIsMissingOrMerelyOfAnotherShapeIsNoLoss)
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath("preferences.json");
-    for (const char* contents : {"", "{\"a\": tr", "[true]", "{\"a\": [1]}", "{\"a\": 1e999}", "{\"a\": \"\xff\"}"}) {
-        writeFile(path, contents);
-        Preferences preferences(path);
-        EXPECT_FALSE(preferences.value("a")) << contents;
-        preferences.set("a", true);
-        EXPECT_EQ(Preferences(path).flag("a"), true);
-    }
+    Preferences absent(path);
+    absent.holdWhileLost({{"sync.data", false}});
+    EXPECT_FALSE(absent.unreadable() || absent.value("sync.data") || QFile::exists(path));
+
+    writeFile(path, "{\"a\": [1], \"b\": true}");
+    const Preferences odd(path);
+    EXPECT_FALSE(odd.unreadable() || odd.value("a"));
+    EXPECT_EQ(odd.flag("b"), true);
+}
+
+TEST(Preferences, AnEarlierFileSetAsideStaysToo)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("preferences.json");
+    writeFile(path + ".unreadable", "first");
+    writeFile(path, "second");
+    EXPECT_EQ(Preferences(path).unreadable()->setAsideAs, path + ".unreadable-2");
+    EXPECT_EQ(readRegularFile(path + ".unreadable"), "first");
+    EXPECT_EQ(readRegularFile(path + ".unreadable-2"), "second");
+}
+
+TEST(Preferences, AnUnreadableFileThatCannotBeMovedStaysAsItIs)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("config/preferences.json");
+    writeFile(path, "{\"sync.data\": false,}");
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("config"), QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(folder.filePath("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    Preferences preferences(path);
+    ASSERT_TRUE(preferences.unreadable());
+    EXPECT_TRUE(preferences.unreadable()->setAsideAs.isEmpty());
+
+    preferences.holdWhileLost({{"sync.data", false}});
+    EXPECT_EQ(preferences.flag("sync.data"), false);
+    QSignalSpy failures(&preferences, &Preferences::writeFailed);
+    QFile::setPermissions(folder.filePath("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(preferences.set("a", true));
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(readRegularFile(path), "{\"sync.data\": false,}");
 }
 
 TEST(Preferences, AFailedWriteIsReportedAndKeepsTheOldValue)

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <malloc.h>
+
 void PrintTo(const QString& text, std::ostream* out)
 {
     PrintTo(text.toUtf8(), out);
@@ -75,6 +77,22 @@ void writeFile(const QString& path, const QByteArray& contents, unsigned mode)
 {
     QDir().mkpath(QFileInfo(path).path());
     writeAtomically(path, contents, mode);
+}
+
+double peakMemoryRiseOf(const std::function<void()>& work)
+{
+    const auto mebibytes = [](const char* field) {
+        const QByteArray status = readRegularFile("/proc/self/status");
+        return std::atof(status.constData() + status.indexOf(field) + qstrlen(field)) / 1024;
+    };
+    // Freed memory that the allocator still holds would hide what the work takes.
+    malloc_trim(0);
+    QFile reset("/proc/self/clear_refs");
+    if (!reset.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || reset.write("5") != 1)
+        throw Error(reset.errorString());
+    const double before = mebibytes("VmRSS:");
+    work();
+    return mebibytes("VmHWM:") - before;
 }
 
 } // namespace qm::test

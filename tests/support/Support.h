@@ -68,4 +68,7 @@ ToolResult runTool(const QString& program, const QStringList& arguments, const Q
 /// Writes a file, with its missing parent folders.
 void writeFile(const QString& path, const QByteArray& contents, unsigned mode = 0600);
 
+/// How far, in MiB, the work raises the most memory that the process holds above what it held before.
+double peakMemoryRiseOf(const std::function<void()>& work);
+
 } // namespace qm::test

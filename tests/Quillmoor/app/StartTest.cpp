@@ -1,11 +1,17 @@
+#include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
+#include "Quillmoor/ui/Button.h"
+#include "Quillmoor/ui/Label.h"
+#include "QuillmoorPlatform/base/Files.h"
 #include "tests/support/Support.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace qm::test {
 
@@ -55,6 +61,52 @@ TEST(Start, TheDryRunOpensTheUsersStoreFirstAndTheSchemaModeComesBeforeIt)
 
     EXPECT_EQ(run({"--import-dry-run"}), 0);
     EXPECT_TRUE(QFile::exists(home.filePath(".local/share/quillmoorapp/Quillmoor.store")));
+}
+
+TEST(Start, AStoreThatCannotBeOpenedIsShownInAWindowAndLeftAsItWas)
+{
+    const QTemporaryDir home;
+    const QString store = home.filePath(".local/share/quillmoorapp/Quillmoor.store");
+    const QByteArray damaged = "SQLite format 3" + QByteArray(4096, '\x5a');
+    writeFile(store, damaged);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.remove("XDG_CONFIG_HOME");
+    environment.remove("XDG_DATA_HOME");
+
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.start(QCoreApplication::applicationDirPath() + "/quillmoor", {});
+    ASSERT_TRUE(app.waitForStarted());
+    const ToolResult window = runTool("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                                  QString::number(app.processId()), "--name", "^Quillmoor$"});
+    ASSERT_EQ(window.status, 0) << window.err.toStdString();
+    EXPECT_FALSE(app.waitForFinished(300)) << "it ended before the window was closed";
+    EXPECT_EQ(runTool("xdotool", {"windowactivate", "--sync", window.out.trimmed(), "key", "Return"}).status, 0);
+
+    ASSERT_TRUE(app.waitForFinished(20'000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_THAT(app.readAllStandardError().toStdString(), testing::HasSubstr("Datenbank lässt sich nicht öffnen: "));
+    EXPECT_EQ(readRegularFile(store), damaged);
+}
+
+TEST(Start, TheWindowOfAFatalErrorSaysWhatHappened)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->objectName() != "fatalError")
+                continue;
+            for (const Label* label : window->findChildren<Label*>())
+                texts.append(label->text());
+            if (auto* quit = window->findChild<Button*>())
+                quit->click();
+        }
+    });
+    showFatalError("Datenbank lässt sich nicht öffnen: kaputt");
+    EXPECT_TRUE(texts.contains("Quillmoor kann nicht starten"));
+    EXPECT_TRUE(texts.contains("Datenbank lässt sich nicht öffnen: kaputt"));
 }
 
 } // namespace qm::test

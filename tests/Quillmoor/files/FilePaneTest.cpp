@@ -45,6 +45,17 @@ TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWin
         << pane.state().description().toStdString();
 }
 
+TEST_F(FilePaneTest, APortOutOfRangeFailsBeforeAPasswordIsAskedFor)
+{
+    Host host("Server", "127.0.0.1", 99999999999, Rig::pwHost().user);
+    host.authMethodRaw = rawValue(AuthMethod::password);
+    context.insert(host);
+    pane.selectHost(host);
+    ASSERT_TRUE(eventually([&] { return pane.state().kind != State::connecting; }));
+    EXPECT_EQ(pane.state().kind, State::closed);
+    EXPECT_EQ(pane.state().text, "Ungültiger Port: 99999999999.");
+}
+
 TEST_F(FilePaneTest, ForgetsTheFolderOfTheSourceThatItLeaves)
 {
     const QTemporaryDir folder;

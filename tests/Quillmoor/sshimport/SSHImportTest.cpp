@@ -1,5 +1,6 @@
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
+#include "Quillmoor/ui/Switch.h"
 #include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/ScreenFixture.h"
@@ -84,6 +85,19 @@ TEST_F(SSHImportTest, OffersOnlyPrivateKeysAndNeverWaitsForAPipe)
     EXPECT_EQ(service.keys().last().error, "Dieser Key ist schon vorhanden (B_key).");
 }
 
+TEST_F(SSHImportTest, NamesAFileThatCannotBeReadOnce)
+{
+    write("inc.conf", "Host included\n");
+    write("config", "Include inc.conf\nHost nas\n");
+    ASSERT_EQ(chmod(qPrintable(ssh.filePath("inc.conf")), 0), 0);
+
+    scan();
+    EXPECT_THAT(each(service.skipped(), [](const auto& file) { return file.fileName + ": " + file.reason; }),
+                ElementsAre("inc.conf: Keine Berechtigung"));
+    EXPECT_THAT(service.warnings(), ElementsAre("inc.conf: Keine Berechtigung"));
+    EXPECT_THAT(each(service.hosts(), [](const auto& host) { return host.imported.alias; }), ElementsAre("nas"));
+}
+
 TEST_F(SSHImportTest, LinksHostsToTheirKeysAndLeavesTheFolderAsItWas)
 {
     generate("id_ed25519");
@@ -108,6 +122,22 @@ TEST_F(SSHImportTest, LinksHostsToTheirKeysAndLeavesTheFolderAsItWas)
     EXPECT_EQ(import(), (Result{0, 0, 1, {}}));
     EXPECT_THAT(each(onDisk<KnownHost>(), &KnownHost::source), ElementsAre("import", "import", "import"));
     EXPECT_TRUE(before.size() > 0 && snapshot() == before);
+}
+
+TEST_F(SSHImportTest, KnowsAStoredHostByItsAddressInAnyCaseItsPortAndItsUser)
+{
+    for (const auto& [address, port, user] : {std::tuple("Example.COM", 22, "tester"),
+                                              {"other.org", 22, ""},
+                                              {"port.org", 2222, "tester"},
+                                              {"kelvin.org", 22, "tester"}})
+        context.insert(Host("stored", address, port, user));
+    write("config", "Host same\n HostName example.com\nHost emptyUser\n HostName other.org\n"
+                    "Host otherPort\n HostName port.org\nHost samePort\n HostName port.org\n Port 2222\n"
+                    "Host otherUser\n HostName example.com\n User root\nHost folded\n HostName \u212Aelvin.org\n");
+
+    scan();
+    EXPECT_THAT(each(service.hosts(), [](const auto& host) { return host.alreadyExists ? "stored" : "new"; }),
+                ElementsAre("stored", "new", "new", "stored", "new", "stored"));
 }
 
 TEST_F(SSHImportTest, AKeyThatFailedCanBeTriedAgain)
@@ -151,6 +181,24 @@ TEST_F(SSHImportTest, TheSheetIsDoneOnlyWhenTheSaveSucceeded)
     EXPECT_TRUE(shows("Importiert: 1 Host, 0 Keys, 1 Host-Key"));
     press("OK");
     EXPECT_EQ(front(), &window);
+}
+
+TEST_F(SSHImportTest, HostRowsThatComeLaterFollowTheChoicesMadeBefore)
+{
+    QString config;
+    for (int number = 0; number < 1000; ++number)
+        config += QString("Host node%1\n").arg(number);
+    write("config", config);
+    (new ImportPreviewView(context, &window))->open();
+    const auto switches = [&] { return front()->findChildren<Switch*>(); };
+    ASSERT_TRUE(shows("Hosts (1000)"));
+
+    press("Keine");
+    EXPECT_TRUE(shows("0 Keys, 0 Hosts ausgewählt"));
+    ASSERT_TRUE(eventually([&] { return switches().size() == 1000; }));
+    EXPECT_TRUE(std::ranges::none_of(switches(), &Switch::isChecked));
+    press("Alle");
+    EXPECT_TRUE(shows("0 Keys, 1000 Hosts ausgewählt"));
 }
 
 TEST_F(SSHImportTest, TheDryRunNeedsNeitherDisplayNorBus)

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/sync/RecordJson.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/HostKeyVerifier.h"
@@ -113,13 +114,13 @@ TEST_F(RecordMirrorTest, TheLaterChangeWinsAfterBothEditedApart)
     meet();
 
     a->context.update<Host>(host.id, [](Host& edited) { edited.name = "von A"; });
-    a->mirror.exportChanges();
+    await(a->mirror.exportChanges());
     tick();
     b->context.update<Host>(host.id, [](Host& edited) { edited.name = "von B"; });
     tick();
     const Tag deletedLater("weg");
     b->context.insert(deletedLater);
-    b->mirror.exportChanges();
+    await(b->mirror.exportChanges());
     a->context.remove<Tag>(deletedLater.id);
     // B hears first of A's older edit, which must not replace its own. A had not seen the tag yet: its removal there
     // was of nothing, so the tag stays.
@@ -188,7 +189,7 @@ TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
     EXPECT_TRUE(b->context.get<Host>(host.id));
 
     a->context.update<Host>(host.id, [](Host& edited) { edited.name = "neu"; });
-    a->mirror.exportChanges();
+    await(a->mirror.exportChanges());
     const QByteArray edited = readRegularFile(fileOfA);
     for (const QByteArray& damaged : {edited.left(edited.size() / 2), QByteArray("{\"records\": 5}"), QByteArray()}) {
         writeAtomically(fileOfA, damaged);
@@ -213,7 +214,7 @@ TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
     ASSERT_TRUE(folder.problem());
     EXPECT_TRUE(folder.problem()->contains("chmod go-w"));
     a->context.insert(Host("nas", "10.0.0.5", 22, "admin"));
-    a->mirror.exportChanges();
+    await(a->mirror.exportChanges());
     EXPECT_TRUE(cloudFiles().isEmpty());
 
     QFile::remove(shared.dataFolder("a") + "/cloud");
@@ -221,6 +222,100 @@ TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
     EXPECT_TRUE(folder.problem()->contains(shared.dataFolder("a") + "/cloud"));
     QFile(shared.dataFolder("a") + "/cloud").open(QIODevice::WriteOnly);
     EXPECT_TRUE(folder.problem()->contains("kein erreichbarer Ordner"));
+}
+
+TEST_F(RecordMirrorTest, ADeletionWhileTheFolderIsAwayTravelsWhenItComesBack)
+{
+    const Host kept("nas", "10.0.0.5", 22, "admin"), deleted("pi", "10.0.0.6", 22, "pi");
+    a->context.insert(kept);
+    a->context.insert(deleted);
+    meet();
+    ASSERT_TRUE(b->context.get<Host>(deleted.id));
+
+    const QString link = shared.dataFolder("a") + "/cloud";
+    QFile::remove(link);
+    a->context.remove<Host>(deleted.id);
+    a->exchange();
+    // What the mirror remembers is stamps, not the records themselves.
+    const QString state = shared.dataFolder("a") + "/sync-records.state";
+    ASSERT_TRUE(QFile::exists(state));
+    EXPECT_FALSE(readRegularFile(state).contains("10.0.0.5"));
+
+    a.reset();
+    QFile::link(cloud(), link);
+    a.emplace(shared.dataFolder("a"));
+    a->exchange();
+    b->exchange();
+    EXPECT_FALSE(b->context.get<Host>(deleted.id));
+    EXPECT_EQ(b->context.get<Host>(kept.id), kept);
+}
+
+TEST_F(RecordMirrorTest, WhatAnEarlierVersionRememberedOfDeletionsIsKept)
+{
+    const Host host("nas", "10.0.0.5", 22, "admin"), other("alt", "10.0.0.9", 22, "admin");
+    const QUuid gone = other.id;
+    a->context.insert(host);
+    b->context.insert(other);
+    meet();
+    ASSERT_TRUE(a->context.get<Host>(gone));
+
+    // A, restarted after an update, finds its state in the form that kept whole records, with the host as it is now
+    // and a deletion that it had not sent yet.
+    a.reset();
+    const QString folder = shared.dataFolder("a");
+    QFile::remove(folder + "/sync-records.state");
+    const QString origin = uuidString(QUuid::createUuid());
+    writeAtomically(folder + "/sync-records.json",
+                    QString(R"({"device":"%1","records":{"Host/%2":{"changedAt":%5,"origin":"%1","fields":%3},)"
+                            R"("Host/%4":{"changedAt":%5,"origin":"%1"}}})")
+                        .arg(origin, uuidString(host.id), QString::fromUtf8(json::dump(recordJson::encode(host))),
+                             uuidString(gone), QString::number(Date::now().seconds + 1, 'f', 3))
+                        .toUtf8());
+    ModelContainer(folder).mainContext().remove<Host>(gone);
+    a.emplace(folder);
+    a->exchange();
+    EXPECT_FALSE(QFile::exists(folder + "/sync-records.json"));
+    const QList<QByteArray> lines = readRegularFile(folder + "/sync-records.state").split('\n');
+    const QByteArray hostLine = "Host/" + uuidString(host.id).toLatin1() + ' ';
+    const auto line = std::ranges::find_if(lines, [&](const QByteArray& text) { return text.startsWith(hostLine); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_TRUE(line->contains(origin.toLatin1())) << "an unchanged record keeps its stamp: " << line->toStdString();
+    b->exchange();
+    EXPECT_FALSE(b->context.get<Host>(gone));
+    EXPECT_TRUE(b->context.get<Host>(host.id));
+
+    a.reset();
+    writeAtomically(folder + "/sync-records.state", "quillmoor sync state 2\nHost/x 1 2 3\n");
+    a.emplace(folder);
+    EXPECT_THAT(errorTextOf([&] { a->exchange(); }).toStdString(), testing::StartsWith("Sync-Stand nicht lesbar"));
+    EXPECT_EQ(readRegularFile(folder + "/sync-records.state"), "quillmoor sync state 2\nHost/x 1 2 3\n");
+}
+
+TEST_F(RecordMirrorTest, ThousandsOfRecordsArriveInSteps)
+{
+    const HostGroup group("Rack");
+    a->context.transaction([&] {
+        a->context.insert(group);
+        for (int number = 0; number < 4500; ++number) {
+            Host host(QString("node%1").arg(number), "192.0.2.1", 22, "admin");
+            host.groupID = group.id;
+            a->context.insert(host);
+        }
+    });
+    // Edits while the records are read on other threads, on both sides, are not lost.
+    auto exporting = a->mirror.exchange();
+    const QUuid edited = a->context.all<Host>().value(7).id;
+    a->context.update<Host>(edited, [](Host& host) { host.name = "während"; });
+    await(std::move(exporting));
+    auto importing = b->mirror.exchange();
+    b->context.insert(Host("neu", "192.0.2.2", 22, "admin"));
+    await(std::move(importing));
+    meet();
+    ASSERT_EQ(b->context.all<Host>().size(), 4501);
+    EXPECT_EQ(a->context.all<Host>().size(), 4501);
+    EXPECT_EQ(b->context.get<Host>(edited)->name, "während");
+    EXPECT_TRUE(std::ranges::all_of(a->context.all<Host>(),
+                                    [&](const Host& host) { return b->context.get<Host>(host.id) == host; }));
 }
 
 } // namespace qm::test

@@ -144,6 +144,22 @@ TEST_F(SessionConnect, RemembersAPasswordAndForgetsOneThatIsRefused)
     EXPECT_TRUE(reaches(session, Kind::connected));
 }
 
+TEST_F(SessionConnect, APortOutOfRangeFailsBeforeAPasswordIsAskedForOrRemembered)
+{
+    const Host host = addHost({"127.0.0.1", freePort(), Rig::pwHost().user}, context);
+    TerminalSession& session = sessions.openTerminal(host);
+    ASSERT_TRUE(reaches(session, Kind::needsPassword));
+    context.update<Host>(host.id, [](Host& stored) { stored.port = 99999999999; });
+    session.submitPassword(rightPassword(), true);
+    ASSERT_TRUE(reaches(session, Kind::closed));
+    EXPECT_EQ(session.state().text, "Ungültiger Port: 99999999999.");
+    EXPECT_FALSE(KeyStore::loadPassword(host.id));
+
+    TerminalSession& another = sessions.openTerminal(host);
+    ASSERT_TRUE(reaches(another, Kind::closed));
+    EXPECT_EQ(another.state().text, "Ungültiger Port: 99999999999.");
+}
+
 TEST_F(SessionConnect, KeepsThePasswordWhenTheServerIsMerelyDown)
 {
     const Host host = addHost({"127.0.0.1", freePort(), Rig::pwHost().user}, context);

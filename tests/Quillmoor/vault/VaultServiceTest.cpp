@@ -145,12 +145,15 @@ TEST_F(VaultServiceTest, AFileSetsNoForeignKeyAndCannotSwitchTheLockOff)
 {
     VaultPayload payload{.contents = {VaultContent::settings}};
     payload.settings = {{"security.appLock", false}, {"sync.data", false}};
-    EXPECT_EQ(import(payload, context).settings, 0);
+    const auto report = import(payload, context);
+    EXPECT_EQ(report.settings, 0);
+    EXPECT_TRUE(report.keptAppLock);
     EXPECT_TRUE(settings::appLock.get() && settings::syncData.get());
 
     settings::appLock.set(false);
+    EXPECT_FALSE(import(payload, context).keptAppLock);
     payload.settings["security.appLock"] = true;
-    import(payload, context);
+    EXPECT_FALSE(import(payload, context).keptAppLock);
     EXPECT_TRUE(settings::appLock.get());
 }
 

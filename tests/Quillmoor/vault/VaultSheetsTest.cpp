@@ -133,14 +133,42 @@ TEST_F(VaultSheetsTest, AFileGoesOutAndComesBackThroughTheDialogs)
     EXPECT_EQ(onDisk<KnownHost>().size(), 1);
 }
 
+TEST_F(VaultSheetsTest, AHintOfManyLinesIsShownWhole)
+{
+    QList<QUuid> lost;
+    for (int index = 1; index <= 8; ++index) {
+        Host other(QString("pi%1").arg(index), "pi.lan", 22, "anna");
+        other.keyID = lost.emplace_back(add(SSHKeyRef(QString("Verlorener Schlüssel %1").arg(index))).id);
+        add(other);
+    }
+    startExport();
+    answerFileDialog(m_files.filePath("Backup"));
+    click("vaultexport.close");
+    for (const QUuid& id : lost)
+        context.remove<SSHKeyRef>(id);
+
+    click("vault.import");
+    click("vaultimport.file");
+    answerFileDialog(m_files.filePath("Backup.korvalune"));
+    type("vaultimport.password", "long enough");
+    click("vaultimport.decrypt");
+    auto* hint = control<QLabel>("vaultimport.missingKeys");
+    EXPECT_TRUE(hint->text().contains("Verlorener Schlüssel 8"));
+    spin(100ms);
+    EXPECT_GT(hint->heightForWidth(hint->width()), 2 * hint->fontMetrics().height());
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+}
+
 TEST_F(VaultSheetsTest, ASheetCanBeClosedWhileItWorks)
 {
     const ScopedVariable uiTest("QM_UITEST", "1");
     startExport();
     click("vaultexport.cancel");
+    settings::appLock.set(false);
     startExport();
     EXPECT_EQ(textOf("vaultexport.done"), "Gespeichert: uitest.korvalune (1 Hosts)");
     click("vaultexport.close");
+    settings::appLock.set(true);
 
     for (const bool closes : {true, false}) {
         click("vault.import");
@@ -151,6 +179,12 @@ TEST_F(VaultSheetsTest, ASheetCanBeClosedWhileItWorks)
             click("vaultimport.cancel");
     }
     EXPECT_EQ(textOf("vaultimport.plan.unchangedHosts"), "1");
+    EXPECT_EQ(textOf("vaultimport.plan.settings"), "1");
+
+    click("vaultimport.apply");
+    EXPECT_EQ(textOf("vaultimport.appLockKept"),
+              "Die App-Sperre bleibt an: Ausschalten lässt sie sich nur unter Einstellungen → Allgemein.");
+    EXPECT_TRUE(settings::appLock.get());
 }
 
 TEST_F(VaultSheetsTest, TheOpenSSHExportWarnsOfAdminKeysAndSparesTheUsersConfig)

@@ -20,9 +20,15 @@ TEST(JsonTest, RefusesWhatIsNotOneSoundValue)
     EXPECT_EQ(read<QString>("\"\\\"" + deep + '"').size(), deep.size() + 1);
 }
 
-TEST(JsonTest, ConvertsNothing)
+TEST(JsonTest, ConvertsNothingButWholeNumbers)
 {
-    EXPECT_THROW(read<qint64>("1.5"), JsonError);
+    for (const char* text : {"1.5", "1e-300", "9223372036854775808.0", "-9.3e18"})
+        EXPECT_THROW(read<qint64>(text), JsonError) << text;
+    EXPECT_THROW(read<quint32>("4294967296.0"), JsonError);
+    EXPECT_EQ(read<qint64>("22.0"), 22);
+    EXPECT_EQ(read<qint64>("-0.0"), 0);
+    EXPECT_EQ(read<qint64>("-9223372036854775808.0"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(read<quint32>("4.294967295e9"), 4'294'967'295U);
     EXPECT_THROW(read<qint64>("true"), JsonError);
     EXPECT_THROW(read<qint64>("9223372036854775808"), JsonError);
     EXPECT_THROW(read<quint32>("-1"), JsonError);

@@ -187,22 +187,27 @@ TEST(InterruptedTransfer, LeavesNoPartOfAFileBehindOnceTheServerIsBack)
 TEST(InterruptedTransfer, DestroysNothingForWritesThatAServerConfirmedAndDropped)
 {
     const QByteArray content = noise(100'000);
-    // A copy of a new file destroys nothing, so that one is not checked.
+    // A copy of a new file destroys nothing, so that one is not checked. A folder that replaces a file does, once the
+    // files in it are whole.
     const struct {
         bool move;
         Tree tree;
-    } cases[] = {{true, {{"s/f", content}, {"d", "/"}}},
-                 {true, {{"s/f", content}, {"d/f", "old"}}},
-                 {false, {{"s/f", content}, {"d/f", "old"}}}};
-    for (const auto& [move, tree] : cases) {
-        SCOPED_TRACE(testing::Message() << "move " << move << ", replace " << tree.contains("d/f"));
+        QStringList failing;
+    } cases[] = {{true, {{"s/f", content}, {"d", "/"}}, {"f"}},
+                 {true, {{"s/f", content}, {"d/f", "old"}}, {"f"}},
+                 {false, {{"s/f", content}, {"d/f", "old"}}, {"f"}},
+                 {false, {{"s/f/g", content}, {"d/f", "old"}}, {"g", "f"}}};
+    for (const auto& [move, tree, failing] : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << move << ", replace " << tree.contains("d/f") << ", folder "
+                                        << tree.contains("s/f/g"));
         const Sandbox box(tree);
         Ends ends(true);
         ends.server.mode = ScriptedServer::Mode::dropsWrites;
         SandboxTransfer transfer(box, ends.source(), ends.destination(), move);
         const TransferResult result = transfer({"s/f"}, "d");
-        ASSERT_EQ(result.errors.size(), 1);
-        EXPECT_TRUE(result.errors.front().startsWith("f: ")) << result.errors.front().toStdString();
+        ASSERT_EQ(result.errors.size(), failing.size()) << result.errors.join('\n').toStdString();
+        for (qsizetype line = 0; line < failing.size(); ++line)
+            EXPECT_TRUE(result.errors[line].startsWith(failing[line] + ": ")) << result.errors[line].toStdString();
         EXPECT_EQ(result.copiedFiles, 0);
         EXPECT_EQ(box.tree(), tree);
     }

@@ -166,6 +166,31 @@ TEST(TerminalHighlighter, AgreesWithTheRulesWrittenAsPatterns)
     }
 }
 
+// A sequence that arrives whole is read in one go, one that is cut off byte by byte; both must come to the same.
+TEST(TerminalHighlighter, FollowsSequencesAlikeWholeAndCutAfterTheirEscape)
+{
+    const QByteArrayList pieces = QByteArray("^[31m|^[0m|^[m|^[39;49m|^[38;5;1m|^[38;2;1;2;3m|^[48:5:2m|^[7m|^[27m|"
+                                             "^[44m|^[?1049h|^[?1049l|^[?25;47h|^[?47l|^[1;|31m|^[99999999999m|^c|"
+                                             "^[>1m|^[1\n1m|^[ m|ok|10.0.0.1|/etc|42|ä| |\n|\t")
+                                      .replace('^', '\x1b')
+                                      .split('|');
+    std::mt19937 random(3);
+    for (int round = 0; round < 2000; ++round) {
+        const QByteArray input = randomText(random, pieces, 40);
+        TerminalHighlighter whole;
+        TerminalHighlighter cut;
+        whole.restart(round % 2 == 1);
+        cut.restart(round % 2 == 1);
+        QByteArray cutOutput;
+        for (const QByteArray& piece : input.split('\x1b')) {
+            cutOutput += cut.process(piece);
+            cutOutput += cut.process("\x1b");
+        }
+        cutOutput.chop(1);
+        ASSERT_EQ(readable(whole.process(input)), readable(cutOutput)) << readable(input).constData();
+    }
+}
+
 TEST(TerminalHighlighter, RandomBytesInRandomChunksComeOutUnchangedButForTheColors)
 {
     QByteArrayList pieces = QByteArray("\x1b[|\x1b]|\x1b[0m|\x1b\\|\x1b"

@@ -4,6 +4,7 @@
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/support/Support.h"
 
+#include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 
 namespace qm::test {
@@ -31,6 +32,30 @@ TEST_F(KnownHostsFileTest, MatchesNamesThatSshKeygenHashed)
     EXPECT_THAT(file.keyLines("[nas]:2222"), ElementsAre(m_two));
     EXPECT_THAT(file.keyLines("other"), IsEmpty());
     EXPECT_THAT(file.records(), IsEmpty());
+}
+
+TEST_F(KnownHostsFileTest, FindsTheKeysOfManyPatternsInFileOrder)
+{
+    const auto hidden = [](const QByteArray& name, const QByteArray& salt) {
+        const QByteArray hash = QMessageAuthenticationCode::hash(name, salt, QCryptographicHash::Sha1);
+        return QString("|1|%1|%2").arg(salt.toBase64(), hash.toBase64());
+    };
+    const QByteArray salt = "0123456789abcdefghij";
+    const auto file = KnownHostsFile::parse(QString("%1 %3\n"
+                                                    "nas,%2 %4\n"
+                                                    "%5,pi %3\n"
+                                                    "[nas]:2222,NAS %4\n"
+                                                    "%6 %4\n")
+                                                .arg(hidden("nas", salt), hidden("nas", "other salt"), m_one, m_two,
+                                                     hidden("pi", salt), hidden("[nas]:2222", salt)));
+
+    QHash<QString, QStringList> lines = file.keyLines({"nas", "pi", "[nas]:2222", "NAS", "other", "nas"});
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_THAT(lines["nas"], ElementsAre(m_one, m_two, m_two));
+    EXPECT_THAT(lines["pi"], ElementsAre(m_one));
+    EXPECT_THAT(lines["[nas]:2222"], ElementsAre(m_two, m_two));
+    EXPECT_THAT(lines["NAS"], IsEmpty());
+    EXPECT_THAT(lines["other"], IsEmpty());
 }
 
 TEST_F(KnownHostsFileTest, CountsTheLinesItCannotUse)

@@ -110,6 +110,11 @@ TEST(KorvaluneTest, SaysWhatIsWrongWithAHeader)
         {changed(changed(headerText, "argon2id", "Argon2id"), ":32", ":1"), method},
         {changed(headerText, ":32", ":4000000000"), cost},
         {changed(headerText, ":4}", ":4000000000}"), cost},
+        {changed(changed(headerText, R"("version":1)", R"("version":1.0)"), ":4}", ":4.0}"), ""},
+        {changed(headerText, R"("version":1)", R"("version":2e0)"),
+         "Die Datei stammt aus einer neueren Quillmoor-Version (Format 2)."},
+        {changed(headerText, R"("version":1)", R"("version":1.5)"), damaged},
+        {changed(headerText, ":32", ":4294967328.0"), damaged},
     };
     for (const auto& [header, text] : cases)
         EXPECT_EQ(refusal(assembled(header)), text) << header.left(300).constData();
@@ -133,13 +138,27 @@ TEST(KorvaluneTest, DecodesThePayloadStrictly)
         {R"({"bool":)", R"({"other":1,"bool":)", ""},
         {"4.5,\"legacy", "null,\"legacy", ""},
         {"00000A", "00000a", ""},
+        {"2222", "2222.0", ""},
+        {R"("sortIndex":3,"startCommand")", R"("sortIndex":3e0,"startCommand")", ""},
+        {"2222", "2222.5", damaged},
+        {"2222", "1e400", damaged},
+        {"2222", "9.3e18", damaged},
+        {R"("format":1)", R"("format":2.0)", "Die Datei stammt aus einer neueren Quillmoor-Version (Format 2)."},
+        {R"("tags":[{)", R"("tags":[1,{)", damaged},
+        {R"("tags":[{)", R"("tags":[[{"id":"00000000-0000-4000-8000-00000000000D","name":"x"}],{)", damaged},
+        {R"("tags":[{)", R"("tags":[],"tags":[{)", ""},
     };
     for (const auto& [from, to, text] : cases)
         EXPECT_EQ(refusal(assembled(headerText, changed(payloadText, from, to))), text) << to;
     EXPECT_EQ(refusal(assembled(headerText, "")), damaged);
+
+    const QByteArray wholeFloats = changed(changed(payloadText, "2222", "2222.0"), R"("_0":14})", R"("_0":14.0})");
+    const VaultPayload payload = Korvalune::open(assembled(headerText, wholeFloats), password);
+    EXPECT_EQ(payload.hosts.first().port, 2222);
+    EXPECT_EQ(payload.settings["b"], VaultSetting(qint64(14)));
 }
 
-TEST(KorvaluneTest, ReadsNeitherPipesNorHugeForeignFiles)
+TEST(KorvaluneTest, ReadsNeitherPipesNorHugeFiles)
 {
     const QTemporaryDir folder;
     ASSERT_EQ(mkfifo(qPrintable(folder.filePath("pipe")), 0600), 0);
@@ -148,6 +167,34 @@ TEST(KorvaluneTest, ReadsNeitherPipesNorHugeForeignFiles)
     writeFile(folder.filePath("film"), {});
     ASSERT_TRUE(QFile::resize(folder.filePath("film"), 8LL << 30));
     EXPECT_THROW(Korvalune::readFile(folder.filePath("film")), KorvaluneError);
+
+    const QByteArray file = assembled(headerText);
+    writeFile(folder.filePath("small"), file);
+    EXPECT_EQ(Korvalune::readFile(folder.filePath("small")), file);
+    writeFile(folder.filePath("huge"), file);
+    ASSERT_TRUE(QFile::resize(folder.filePath("huge"), (256 << 20) + 1));
+    const double rise =
+        peakMemoryRiseOf([&] { EXPECT_THROW(Korvalune::readFile(folder.filePath("huge")), FileError); });
+    EXPECT_LT(rise, 16);
+}
+
+TEST(KorvaluneTest, ALargePayloadIsReadWithoutATreeOfItsWholeText)
+{
+    VaultPayload payload;
+    for (int index = 0; index < 20'000; ++index) {
+        const QString name = QString("node%1").arg(index);
+        payload.hosts.append({.id = QUuid::createUuid(), .name = name, .address = name + ".example", .user = "u"});
+        payload.knownHosts.append(
+            {.id = QUuid::createUuid(), .hostPattern = name + ".example", .keyType = "ssh-ed25519"});
+    }
+    const Secret text = payload.encode();
+    VaultPayload decoded;
+    const double rise = peakMemoryRiseOf([&] { decoded = VaultPayload::decode(text.view()); });
+    EXPECT_EQ(decoded, payload);
+#ifndef __SANITIZE_ADDRESS__
+    // The records alone take about twice as much as their text; the address sanitizer adds its own.
+    EXPECT_LT(rise, 3.0 * double(text.size()) / (1 << 20));
+#endif
 }
 
 } // namespace

@@ -166,5 +166,18 @@ TEST(Emulator, ForgetsStylesAndLinksThatAreGoneButNotThoseInUse)
     EXPECT_EQ(linkAt(terminal.screen(), terminal.at(1, 0)).value().address, "http://79999");
 }
 
+TEST(Emulator, GivesAStyleItsOwnNumberAgainOnceTheNumbersHaveBeenSwept)
+{
+    CellTables tables;
+    const Style red{.foreground = {.value = 1, .kind = CellColor::Indexed}};
+    const Style blue{.foreground = {.value = 4, .kind = CellColor::Indexed}};
+    const uint32_t redId = tables.styleId(red);
+    tables.sweep({}, 0);
+    const uint32_t blueId = tables.styleId(blue);
+    EXPECT_EQ(blueId, redId) << "the freed number is taken again";
+    EXPECT_EQ(tables.style({.style = tables.styleId(red)}), red);
+    EXPECT_EQ(tables.style({.style = blueId}), blue);
+}
+
 } // namespace
 } // namespace qm::test

@@ -1,0 +1,80 @@
+#include "Quillmoor/app/RootView.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/sync/SyncMonitor.h"
+#include "Quillmoor/ui/Appearance.h"
+#include "bench/Bench.h"
+#include "bench/LongestStall.h"
+#include "bench/ManyHosts.h"
+#include "bench/StartedProgram.h"
+#include "tests/support/Support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qm::bench {
+namespace {
+
+using namespace test;
+
+constexpr int fewHosts = 5000;
+constexpr int manyHosts = 50000;
+constexpr double stallLimit = 100;
+
+QString dataFolder(const QTemporaryDir& home)
+{
+    return home.filePath("quillmoorapp");
+}
+
+void fill(const QTemporaryDir& home, int hosts)
+{
+    ModelContainer store(dataFolder(home));
+    addHosts(store.mainContext(), hosts);
+}
+
+/// The window and the mirror of a store with many hosts, as the program starts them, and the longest stall in the
+/// first ten seconds after the window came.
+double longestStallAfterStart(const QTemporaryDir& home)
+{
+    ModelContainer store(dataFolder(home));
+    RootView window(store.mainContext());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw Error("the window did not come");
+    SyncMonitor monitor;
+    const LongestStall stall;
+    monitor.start(store.mainContext(), {dataFolder(home), true, true});
+    spin(10s);
+    return stall.milliseconds();
+}
+
+const Benchmark catalogue("catalogue", [] {
+    const QTemporaryDir none, few, many;
+    fill(few, fewHosts);
+    fill(many, manyHosts);
+
+    // Long enough for the work that follows the start to be over.
+    const auto idleWith = [](const QTemporaryDir& home) {
+        return StartedProgram(quillmoor(), home).idleMebibytes(10s);
+    };
+    const double empty = idleWith(none);
+    report({"idle memory, 5000 hosts", "MiB", "no hosts", {idleWith(few), empty}, atMost(1.25)});
+    report({"idle memory, 50000 hosts", "MiB", "no hosts", {idleWith(many), empty}, atMost(3)});
+
+    // Stores that have never been mirrored, whose every record is stamped at the first exchange; with the folder, all
+    // of them are written too.
+    const QTemporaryDir unmirrored, fresh;
+    fill(unmirrored, manyHosts);
+    fill(fresh, manyHosts);
+    QDir(dataFolder(fresh)).mkdir("cloud");
+    installAppearance();
+    report({"longest stall, 50000 hosts", "ms", "limit", {longestStallAfterStart(unmirrored), stallLimit}, atMost(1)});
+    const double firstExchange = longestStallAfterStart(fresh);
+    const QFileInfoList written = QDir(dataFolder(fresh) + "/cloud").entryInfoList({"*.records.json"}, QDir::Files);
+    if (written.size() != 1 || written[0].size() < manyHosts * 100)
+        throw Error("the first exchange did not write the hosts into the cloud folder");
+    report({"longest stall, first exchange", "ms", "limit", {firstExchange, stallLimit}, atMost(1)});
+});
+
+} // namespace
+} // namespace qm::bench

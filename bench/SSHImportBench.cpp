@@ -1,0 +1,144 @@
+#include "Quillmoor/sshimport/ImportPreviewView.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/ui/Appearance.h"
+#include "Quillmoor/ui/Switch.h"
+#include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorSSH/openssh/KeyMaterial.h"
+#include "bench/Bench.h"
+#include "tests/support/Support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageAuthenticationCode>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace qm::bench {
+namespace {
+
+using namespace test;
+
+constexpr int configuredHosts = 2'000;
+constexpr int knownHostLines = 200'000;
+// One line in a thousand hides its name as ssh-keygen -H does, under a salt of its own.
+constexpr int everyHashedLine = 1'000;
+
+/// A config as a fleet has it: a block per host, a few wildcard blocks that add to many of them.
+QByteArray config()
+{
+    QByteArray text = "Host *.lan\n User admin\nHost db*\n Port 2222\n";
+    for (int number = 0; number < configuredHosts; ++number) {
+        text += QString("Host node%1\n HostName node%1.example\n IdentityFile ~/.ssh/node%2\n")
+                    .arg(number)
+                    .arg(number % 10)
+                    .toUtf8();
+    }
+    return text + "Host *\n ServerAliveInterval 30\n";
+}
+
+/// The configured hosts among many others, each under its name and its address.
+QByteArray knownHosts()
+{
+    const QByteArray key = KeyMaterial::generateEd25519({}).info.publicKeyOpenSSH.toUtf8();
+    QByteArray text;
+    for (int number = 0; number < knownHostLines; ++number) {
+        const QByteArray name = QString("node%1.example").arg(number * 7 % knownHostLines).toUtf8();
+        if (number % everyHashedLine == 0) {
+            const QByteArray salt = QByteArray::number(number).leftJustified(20, '.');
+            const QByteArray hash = QMessageAuthenticationCode::hash(name, salt, QCryptographicHash::Sha1);
+            text += "|1|" + salt.toBase64() + '|' + hash.toBase64();
+        } else {
+            text += name + ",10." + QByteArray::number(number >> 16) + '.' + QByteArray::number(number >> 8 & 255) +
+                    '.' + QByteArray::number(number & 255);
+        }
+        text += ' ' + key + '\n';
+    }
+    return text;
+}
+
+/// An OpenSSH folder with these files.
+class Folder {
+public:
+    explicit Folder(const QList<std::pair<QString, QByteArray>>& files)
+    {
+        for (const auto& [name, text] : files)
+            writeFile(m_folder.filePath(name), text);
+    }
+
+    double scanSeconds() const
+    {
+        ModelContainer store;
+        SSHImportService service(m_folder.path());
+        return secondsOf([&] { await(service.scan(store.mainContext())); });
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+/// The rig's empty home with this config in ~/.ssh, for as long as the object lives.
+class HomeConfig {
+public:
+    explicit HomeConfig(const QByteArray& text) : m_folder(StandardFolders::ssh())
+    {
+        if (m_folder.exists())
+            throw Error(m_folder.path() + " is there already");
+        writeFile(m_folder.filePath("config"), text);
+    }
+
+    ~HomeConfig() { m_folder.removeRecursively(); }
+
+private:
+    QDir m_folder;
+};
+
+/// The longest time in which the window did not get its turn, from opening the sheet on ~/.ssh until it has laid out
+/// and painted every host.
+double sheetStallMilliseconds()
+{
+    ModelContainer store;
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw Error("the window is not shown");
+
+    QElapsedTimer clock;
+    qint64 lastTurn = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    beat.start(5);
+    clock.start();
+    auto* sheet = new ImportPreviewView(store.mainContext(), &window);
+    sheet->open();
+    if (!eventually([&] { return sheet->findChildren<Switch*>().size() == configuredHosts; }, 60s))
+        throw Error("the sheet does not show every host");
+    // The rows that came last are laid out and painted on the turns that follow.
+    spin(1s);
+    return double(longest);
+}
+
+const Benchmark sshImport("sshimport", [] {
+    const QByteArray hosts = config();
+    const QByteArray lines = knownHosts();
+    const Folder both({{"config", hosts}, {"known_hosts", lines}});
+    const Folder hostsAlone({{"config", hosts}});
+    const Folder linesAlone({{"known_hosts", lines}});
+
+    const auto scanOfBoth = [&] { return both.scanSeconds(); };
+    const auto eachAlone = [&] { return hostsAlone.scanSeconds() + linesAlone.scanSeconds(); };
+    report({"ssh scan 2000 hosts, 200k lines", "s", "each alone", medians(3, scanOfBoth, eachAlone), atMost(2)});
+
+    installAppearance();
+    const HomeConfig home(hosts);
+    report({"import sheet stall, 2000 hosts", "ms", "limit", medians(3, sheetStallMilliseconds, [] { return 100.0; }),
+            atMost(1)});
+});
+
+} // namespace
+} // namespace qm::bench
