@@ -6,9 +6,10 @@
 #include "Quillmoor/selftest/Run.h"
 #include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/store/StoreError.h"
+#include "Quillmoor/sync/CloudMode.h"
+#include "Quillmoor/sync/SchemaMode.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
@@ -51,7 +52,7 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
 
     std::unique_ptr<ModelContainer> container;
     try {
-        container = AppStore::makeContainer(storeFolder);
+        container = makeContainer(storeFolder);
     } catch (const StoreError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         if (!selfTest)
@@ -76,10 +77,10 @@ try {
 
     UnreadablePreferences::holdSyncOff(Preferences::standard());
 
-    AppStore::runSchemaModeIfRequested();
+    runSchemaModeIfRequested();
     const QString storeFolder = makeStoreFolder(isSelfTest);
     if (arguments.contains("--import-dry-run")) {
-        AppStore::makeContainer(storeFolder);
+        makeContainer(storeFolder);
         runImportDryRunIfRequested();
     }
     std::optional<selftest::Run> selfTest;

@@ -140,7 +140,7 @@ void manyFloodingTabs()
     // One after the other, as the server takes only so many logins at once.
     std::vector<TerminalSession*> sessions;
     for (int count = 0; count <= flooding; ++count) {
-        TerminalSession& session = window.sessions().openTerminal(host);
+        TerminalSession& session = TerminalSession::open(window.sessions(), host);
         if (!shows(session, "$"))
             throw Error("no prompt: " + session.state().description());
         sessions.push_back(&session);

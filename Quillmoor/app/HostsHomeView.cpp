@@ -2,14 +2,14 @@
 
 #include "Quillmoor/app/SidebarSyncButton.h"
 #include "Quillmoor/hosts/HostListView.h"
-#include "Quillmoor/keys/KeysView.h"
-#include "Quillmoor/keys/KnownHostsView.h"
+#include "Quillmoor/keyviews/KeysView.h"
+#include "Quillmoor/keyviews/KnownHostsView.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/sync/SyncMonitor.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Identifier.h"
@@ -101,7 +101,7 @@ QWidget* HostsHomeView::makeSidebar()
     addRow(SidebarSection::keys, "keys", Tr::tr("Keys"), "key.horizontal");
     addRow(SidebarSection::knownHosts, "knownHosts", Tr::tr("Known Hosts"), "checkmark.shield");
     column->addStretch();
-    if (AppStore::cloudEnabled()) {
+    if (ThisRun::cloudEnabled()) {
         auto* sync = new SidebarSyncButton(SyncMonitor::shared());
         follow(settings::syncSettings, sync, [sync] { sync->setVisible(settings::syncSettings.get()); });
         column->addWidget(sync);

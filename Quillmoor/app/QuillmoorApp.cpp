@@ -5,7 +5,7 @@
 #include "Quillmoor/help/AboutView.h"
 #include "Quillmoor/help/HelpView.h"
 #include "Quillmoor/lock/AppLock.h"
-#include "Quillmoor/settings/SettingsView.h"
+#include "Quillmoor/settingswindow/SettingsView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/terminal/TerminalCommands.h"
 #include "Quillmoor/ui/Alerts.h"

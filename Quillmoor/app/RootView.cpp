@@ -1,10 +1,11 @@
 #include "Quillmoor/app/RootView.h"
 
 #include "Quillmoor/app/HostsHomeView.h"
+#include "Quillmoor/files/FileBrowserSession.h"
 #include "Quillmoor/lock/AppLock.h"
-#include "Quillmoor/lock/LockCovers.h"
+#include "Quillmoor/lockviews/LockCovers.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/terminal/TabStrip.h"
+#include "Quillmoor/tabs/TabStrip.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Identifier.h"
@@ -67,7 +68,8 @@ QWidget* RootView::makeTitleBar()
     connect(button, &QAbstractButton::clicked, m_menu,
             [this, button] { m_menu->popup(m_menu->positionBelow(button)); });
 
-    QWidget* bar = boxed(hbox(0, {stretched(new TabStrip(m_sessions)), button, Space{8}}));
+    auto* strip = new TabStrip(m_sessions, [this] { FileBrowserSession::open(m_sessions); });
+    QWidget* bar = boxed(hbox(0, {stretched(strip), button, Space{8}}));
     bar->setFixedHeight(titleBarHeight);
     setBackground(bar, Palette::bar);
     return bar;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Quillmoor/terminal/KeyMonitor.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/KeyMonitor.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/ui/FramelessWindow.h"
 
 class QStackedLayout;

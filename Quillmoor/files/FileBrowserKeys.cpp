@@ -1,7 +1,7 @@
 #include "Quillmoor/files/FileBrowserKeys.h"
 
 #include "Quillmoor/files/FileBrowserSession.h"
-#include "Quillmoor/terminal/PasswordPrompt.h"
+#include "Quillmoor/tabs/PasswordPrompt.h"
 #include "Quillmoor/ui/Shortcuts.h"
 
 #include <QApplication>

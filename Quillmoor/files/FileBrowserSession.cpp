@@ -4,6 +4,7 @@
 #include "Quillmoor/files/FileBrowserView.h"
 #include "Quillmoor/files/FilePreview.h"
 #include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
@@ -40,6 +41,18 @@ FileBrowserSession::FileBrowserSession(ModelContext& context)
         connect(pane, &FilePane::warning, this, [this](const QString& text) { setMessage(text); });
     }
     m_left.selectLocal();
+}
+
+FileBrowserSession& FileBrowserSession::open(SessionManager& tabs, const Host* host)
+{
+    auto browser = std::make_unique<FileBrowserSession>(tabs.context());
+    FileBrowserSession& opened = *browser;
+    if (host) {
+        opened.right().selectHost(*host);
+        opened.setActiveSide(PaneSide::right);
+    }
+    tabs.open(std::move(browser));
+    return opened;
 }
 
 FileBrowserSession::~FileBrowserSession()

@@ -3,11 +3,13 @@
 #include "Quillmoor/files/FilePane.h"
 #include "Quillmoor/files/FileRequests.h"
 #include "Quillmoor/files/TransferJob.h"
-#include "Quillmoor/terminal/Tab.h"
+#include "Quillmoor/tabs/Tab.h"
 
 class QUrl;
 
 namespace qm {
+
+class SessionManager;
 
 /// A file tab: two panes, the transfers between them, and the commands on their selections. Refusals and failures all
 /// go to message().
@@ -20,6 +22,10 @@ public:
     /// The left pane starts on the local disk, the right one with the choice of a host.
     explicit FileBrowserSession(ModelContext& context);
     ~FileBrowserSession() override;
+
+    /// Adds a file tab at the end of the window's tabs and selects it. Its right pane connects to the host, if one is
+    /// given.
+    static FileBrowserSession& open(SessionManager& tabs, const Host* host = nullptr);
 
     FilePane& left() { return m_left; }
     FilePane& right() { return m_right; }

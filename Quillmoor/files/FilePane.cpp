@@ -1,6 +1,6 @@
 #include "Quillmoor/files/FilePane.h"
 
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/desktop/FileManager.h"

@@ -2,7 +2,7 @@
 
 #include "Quillmoor/files/PaneRows.h"
 #include "Quillmoor/files/PaneSide.h"
-#include "Quillmoor/terminal/ConnectionLife.h"
+#include "Quillmoor/tabs/ConnectionLife.h"
 #include "QuillmoorSSH/files/FileBackend.h"
 
 namespace qm {

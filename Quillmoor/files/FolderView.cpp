@@ -7,7 +7,7 @@
 #include "Quillmoor/files/FileTexts.h"
 #include "Quillmoor/files/PathBar.h"
 #include "Quillmoor/files/SourcePicker.h"
-#include "Quillmoor/hosts/OSIconView.h"
+#include "Quillmoor/hostwidgets/OSIconView.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/Label.h"

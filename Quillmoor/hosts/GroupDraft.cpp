@@ -1,6 +1,6 @@
 #include "Quillmoor/hosts/GroupDraft.h"
 
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "QuillmoorPlatform/base/Text.h"
 
 namespace qm {

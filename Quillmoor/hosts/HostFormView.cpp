@@ -2,9 +2,9 @@
 
 #include "Quillmoor/hosts/HostDraft.h"
 #include "Quillmoor/hosts/RecordPickers.h"
-#include "Quillmoor/keys/DeviceKeyPanel.h"
-#include "Quillmoor/store/StoreDedupe.h"
-#include "Quillmoor/terminal/TerminalTheme.h"
+#include "Quillmoor/keyviews/DeviceKeyPanel.h"
+#include "Quillmoor/sync/StoreDedupe.h"
+#include "Quillmoor/themes/TerminalTheme.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/ColorWell.h"
 #include "Quillmoor/ui/Identifier.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/hosts/HostListDelegate.h"
 
 #include "Quillmoor/hosts/HostListModel.h"
-#include "Quillmoor/hosts/HostRow.h"
+#include "Quillmoor/hostwidgets/HostRow.h"
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Painting.h"
 #include "Quillmoor/ui/Palette.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/hosts/HostListModel.h"
 
-#include "Quillmoor/hosts/EffectiveSettings.h"
-#include "Quillmoor/hosts/HostOrder.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/sync/ListQuery.h"
 #include "QuillmoorPlatform/base/Text.h"

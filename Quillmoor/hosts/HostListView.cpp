@@ -1,13 +1,15 @@
 #include "Quillmoor/hosts/HostListView.h"
 
+#include "Quillmoor/files/FileBrowserSession.h"
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/hosts/GroupEditorSheet.h"
 #include "Quillmoor/hosts/HostActions.h"
 #include "Quillmoor/hosts/HostEditorSheet.h"
 #include "Quillmoor/hosts/HostListDelegate.h"
-#include "Quillmoor/hosts/HostOrder.h"
 #include "Quillmoor/hosts/HostSectionsView.h"
 #include "Quillmoor/hosts/LocalTerminalRow.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
+#include "Quillmoor/terminal/TerminalSession.h"
 #include "Quillmoor/ui/Divider.h"
 #include "Quillmoor/ui/EmptyState.h"
 #include "Quillmoor/ui/Layout.h"
@@ -27,7 +29,7 @@ HostListView::HostListView(ModelContext& context, SessionManager& sessions, QWid
 {
     constexpr int margin = HostListDelegate::margin;
     QLayout* toolbar = makeToolbar();
-    QBoxLayout* local = hbox(0, {new LocalTerminalRow([this] { m_sessions.openLocalTerminal(); })});
+    QBoxLayout* local = hbox(0, {new LocalTerminalRow([this] { TerminalSession::openLocal(m_sessions); })});
     local->setContentsMargins(margin, margin, margin, 0);
     QWidget* emptyState = makeEmptyState();
     QWidget* sections = makeSections();
@@ -136,14 +138,14 @@ void HostListView::fillSectionMenu(Menu& menu, const std::optional<QUuid>& group
 
 void HostListView::openHost(const QUuid& id)
 {
-    alertOnError(this, [&] { m_sessions.openTerminal(stillThere<Host>(m_context, id)); });
+    alertOnError(this, [&] { TerminalSession::open(m_sessions, stillThere<Host>(m_context, id)); });
 }
 
 void HostListView::openSFTP(const QUuid& id)
 {
     alertOnError(this, [&] {
         const Host host = stillThere<Host>(m_context, id);
-        m_sessions.openBrowser(&host);
+        FileBrowserSession::open(m_sessions, &host);
     });
 }
 

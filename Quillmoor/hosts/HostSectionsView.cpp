@@ -1,7 +1,7 @@
 #include "Quillmoor/hosts/HostSectionsView.h"
 
 #include "Quillmoor/hosts/HostListDelegate.h"
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "Quillmoor/ui/DragPreview.h"
 #include "Quillmoor/ui/PlainText.h"
 #include "QuillmoorPlatform/base/Tr.h"

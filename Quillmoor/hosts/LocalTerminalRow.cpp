@@ -1,6 +1,6 @@
 #include "Quillmoor/hosts/LocalTerminalRow.h"
 
-#include "Quillmoor/hosts/HostRow.h"
+#include "Quillmoor/hostwidgets/HostRow.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Painting.h"

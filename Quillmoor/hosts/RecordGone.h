@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 namespace qm {

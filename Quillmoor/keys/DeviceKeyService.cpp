@@ -2,7 +2,7 @@
 
 #include "Quillmoor/keys/KeyComment.h"
 #include "Quillmoor/keys/KeyStore.h"
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/tpm/Tpm.h"
@@ -119,7 +119,7 @@ DeviceKeyService::Published DeviceKeyService::inspect()
         const std::optional<DeviceKey> key = isAvailable() ? usableKey() : std::nullopt;
         if (!key)
             return {};
-        return {key->publicKeyOpenSSH() + " quillmoor-" + keyComment(AppStore::deviceName()), key->fingerprint()};
+        return {key->publicKeyOpenSSH() + " quillmoor-" + keyComment(ThisRun::deviceName()), key->fingerprint()};
     } catch (const Error& error) {
         return {.problem = error.description()};
     }

@@ -1,7 +1,7 @@
 #include "Quillmoor/keys/KeyStore.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorPlatform/keyring/Keyring.h"
@@ -52,7 +52,7 @@ Query baseQuery(const QString& service, const QString& account, std::optional<bo
 
 bool takesOverLoginItems()
 {
-    return KeyStore::useDataProtection() && !AppStore::isolatedRun();
+    return KeyStore::useDataProtection() && !ThisRun::isolatedRun();
 }
 
 bool createsSynchronizable(const QString& service)
@@ -198,7 +198,7 @@ QString KeyStore::MigrationReport::description() const
 // look for every item in the wrong place.
 bool KeyStore::useDataProtection()
 {
-    return AppStore::cloudEnabled();
+    return ThisRun::cloudEnabled();
 }
 
 std::optional<QString> KeyStore::accessGroup()

@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/WatchedTab.h"
 
 #include "Quillmoor/selftest/Details.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorTerminal/view/TerminalView.h"
 
@@ -56,7 +56,7 @@ QString Capture::fullScreenText() const
 
 WatchedTab openTab(SelfTest& test, const QString& hostName)
 {
-    return &test.manager().openTerminal(test.host(hostName));
+    return &TerminalSession::open(test.manager(), test.host(hostName));
 }
 
 WatchedTab keyHostTab(const SelfTest& test)
@@ -66,8 +66,8 @@ WatchedTab keyHostTab(const SelfTest& test)
 
 QCoro::Task<WatchedTab> waitForSession(SelfTest& test, int number)
 {
-    co_await waitUntil([&] { return test.manager().sessions().size() >= number; });
-    co_return WatchedTab(test.manager().sessions().value(number - 1));
+    co_await waitUntil([&] { return test.manager().tabsOfKind<TerminalSession>().size() >= number; });
+    co_return WatchedTab(test.manager().tabsOfKind<TerminalSession>().value(number - 1));
 }
 
 QCoro::Task<bool> expectState(SelfTest& test, QString name, WatchedTab tab, State state)

@@ -22,6 +22,11 @@ void Setting::observe(const QObject* receiver, std::function<void()> changed) co
     QObject::connect(&Preferences::standard(), &Preferences::writeFailed, receiver, filter);
 }
 
+bool defaultsBool(const char* key)
+{
+    return Preferences::standard().flag(key).value_or(true);
+}
+
 bool FlagSetting::get() const
 {
     return Preferences::standard().flag(key).value_or(fallback);

@@ -22,6 +22,9 @@ struct Setting {
     void observe(const QObject* receiver, std::function<void()> changed) const;
 };
 
+/// A preference flag that counts as true unless it holds false.
+bool defaultsBool(const char* key);
+
 struct FlagSetting : Setting {
     bool fallback;
 

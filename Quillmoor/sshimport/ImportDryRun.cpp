@@ -1,7 +1,7 @@
 #include "Quillmoor/sshimport/ImportDryRun.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/sshimport/SSHImportService.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Text.h"
@@ -66,7 +66,7 @@ void print(const QStringList& lines)
 
 void runImportDryRunIfRequested()
 {
-    if (!AppStore::commandLine().contains("--import-dry-run"))
+    if (!ThisRun::commandLine().contains("--import-dry-run"))
         return;
     try {
         print(report());

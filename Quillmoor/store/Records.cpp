@@ -1,6 +1,6 @@
 #include "Quillmoor/store/Records.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 
 namespace qm {
 
@@ -64,7 +64,7 @@ KnownHost::KnownHost(QString hostPattern, QString keyType, QString publicKey, QS
       publicKey(std::move(publicKey)),
       fingerprint(std::move(fingerprint)),
       source(std::move(source)),
-      deviceName(AppStore::deviceName())
+      deviceName(ThisRun::deviceName())
 {
 }
 

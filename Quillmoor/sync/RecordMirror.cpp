@@ -1,8 +1,8 @@
 #include "Quillmoor/sync/RecordMirror.h"
 
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/store/StoreDedupe.h"
 #include "Quillmoor/sync/RecordJson.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 

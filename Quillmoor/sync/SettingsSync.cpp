@@ -1,7 +1,7 @@
 #include "Quillmoor/sync/SettingsSync.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/sync/CloudSettingsStore.h"
 #include "QuillmoorPlatform/StandardFolders.h"
 
@@ -42,7 +42,7 @@ SettingsSync& SettingsSync::shared()
 {
     static auto* cloud = new CloudSettingsStore(StandardFolders::data(), syncedKeys());
     static auto* sync =
-        new SettingsSync(Preferences::standard(), *cloud, AppStore::cloudEnabled() && !AppStore::isolatedRun());
+        new SettingsSync(Preferences::standard(), *cloud, ThisRun::cloudEnabled() && !ThisRun::isolatedRun());
     return *sync;
 }
 

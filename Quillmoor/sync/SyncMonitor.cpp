@@ -2,10 +2,11 @@
 
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/sync/CloudFolder.h"
+#include "Quillmoor/sync/CloudMode.h"
 #include "Quillmoor/sync/RecordMirror.h"
 #include "Quillmoor/sync/SettingsSync.h"
 #include "QuillmoorPlatform/Preferences.h"
@@ -38,9 +39,9 @@ void SyncMonitor::start(ModelContainer& container)
 {
     if (m_started)
         return;
-    const bool isPermitted = AppStore::cloudEnabled() && !AppStore::isolatedRun();
+    const bool isPermitted = ThisRun::cloudEnabled() && !ThisRun::isolatedRun();
     start(container.mainContext(),
-          {StandardFolders::data(), isPermitted, AppStore::cloudMode().kind == AppStore::CloudMode::Kind::active});
+          {StandardFolders::data(), isPermitted, CloudMode::current().kind == CloudMode::Kind::active});
     if (!isPermitted)
         return;
     SettingsSync::shared().start();
@@ -192,27 +193,28 @@ QCoro::Task<> SyncMonitor::syncNow()
 bool SyncMonitor::hasProblem() const
 {
     if (m_accountProblem)
-        return AppStore::defaultsBool(settings::syncSettings.key);
-    switch (AppStore::cloudMode().kind) {
-    case AppStore::CloudMode::Kind::active: return m_lastError.has_value();
-    case AppStore::CloudMode::Kind::failed: return true;
-    case AppStore::CloudMode::Kind::off:
-    case AppStore::CloudMode::Kind::unavailable: break;
+        return defaultsBool(settings::syncSettings.key);
+    switch (CloudMode::current().kind) {
+    case CloudMode::Kind::active: return m_lastError.has_value();
+    case CloudMode::Kind::failed: return true;
+    case CloudMode::Kind::off:
+    case CloudMode::Kind::unavailable: break;
     }
     return false;
 }
 
 QString SyncMonitor::sidebarStatus() const
 {
-    if (AppStore::isolatedRun())
+    if (ThisRun::isolatedRun())
         return Tr::tr("Testlauf: kein Sync");
     if (m_manualRunning || m_exchanging)
         return Tr::tr("läuft …");
     if (hasProblem()) {
         if (m_shortAccountProblem)
             return *m_shortAccountProblem;
+        // An error names a file, which two short lines cannot hold; the settings and the tooltip show it whole.
         if (m_lastError)
-            return *m_lastError;
+            return Tr::tr("Sync-Fehler, siehe Einstellungen");
         return Tr::tr("Problem, siehe Einstellungen");
     }
     if (!isMirroring())
@@ -233,16 +235,16 @@ QString SyncMonitor::sidebarStatus() const
 QString SyncMonitor::detailedStatus() const
 {
     QStringList lines;
-    if (AppStore::isolatedRun())
+    if (ThisRun::isolatedRun())
         lines.append(Tr::tr("Testlauf: Es wird nichts synchronisiert."));
-    else if (!AppStore::cloudEnabled())
+    else if (!ThisRun::cloudEnabled())
         lines.append(Tr::tr("Diese Ausgabe synchronisiert nicht."));
     else if (m_accountProblem)
         lines.append(*m_accountProblem);
-    const AppStore::CloudMode& mode = AppStore::cloudMode();
-    if (mode.kind == AppStore::CloudMode::Kind::failed)
+    const CloudMode& mode = CloudMode::current();
+    if (mode.kind == CloudMode::Kind::failed)
         lines.append(Tr::tr("Daten-Sync nicht gestartet: %1").arg(mode.failure));
-    else if (mode.kind == AppStore::CloudMode::Kind::off && AppStore::defaultsBool(settings::syncSettings.key))
+    else if (mode.kind == CloudMode::Kind::off && defaultsBool(settings::syncSettings.key))
         lines.append(Tr::tr("Nur Einstellungen werden synchronisiert."));
     if (m_lastError)
         lines.append(*m_lastError);

@@ -1,9 +1,9 @@
 #include "Quillmoor/terminal/SessionOverlay.h"
 
-#include "Quillmoor/terminal/BlockedPanel.h"
-#include "Quillmoor/terminal/PasswordPrompt.h"
+#include "Quillmoor/tabs/BlockedPanel.h"
+#include "Quillmoor/tabs/PasswordPrompt.h"
+#include "Quillmoor/tabs/TrustPrompt.h"
 #include "Quillmoor/terminal/TerminalSession.h"
-#include "Quillmoor/terminal/TrustPrompt.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Identifier.h"

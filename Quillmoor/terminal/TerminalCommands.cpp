@@ -1,10 +1,10 @@
 #include "Quillmoor/terminal/TerminalCommands.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/sync/SyncMonitor.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "Quillmoor/ui/Menu.h"
 #include "Quillmoor/ui/Shortcuts.h"
@@ -16,7 +16,7 @@ namespace {
 std::function<void()> onActiveSession(SessionManager& sessions, std::function<void(TerminalSession&)> action)
 {
     return [&sessions, action = std::move(action)] {
-        if (TerminalSession* session = sessions.activeSession())
+        if (TerminalSession* session = sessions.activeTabOfKind<TerminalSession>())
             action(*session);
     };
 }
@@ -45,8 +45,8 @@ void addTabItems(Menu& menu, SessionManager& sessions)
     const auto enable = [=, &sessions] {
         close->setEnabled(sessions.activeTab());
         duplicate->setEnabled(sessions.activeTab());
-        reconnect->setEnabled(sessions.activeSession());
-        disconnect->setEnabled(sessions.activeSession());
+        reconnect->setEnabled(sessions.activeTabOfKind<TerminalSession>());
+        disconnect->setEnabled(sessions.activeTabOfKind<TerminalSession>());
     };
     QObject::connect(&sessions, &SessionManager::selectionChanged, &menu, enable);
     enable();
@@ -58,7 +58,7 @@ void addSyncItem(Menu& menu)
         menu.addItem(Tr::tr("Jetzt synchronisieren"), Shortcut::SyncNow, [] { SyncMonitor::shared().syncNow(); });
     sync->setAutoRepeat(false);
     follow(settings::syncSettings, sync,
-           [sync] { sync->setEnabled(AppStore::cloudEnabled() && settings::syncSettings.get()); });
+           [sync] { sync->setEnabled(ThisRun::cloudEnabled() && settings::syncSettings.get()); });
 }
 
 void addNavigationItems(Menu& menu, SessionManager& sessions)

@@ -1,10 +1,11 @@
 #include "Quillmoor/terminal/TerminalSession.h"
 
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/terminal/SessionTabView.h"
-#include "Quillmoor/terminal/TerminalTheme.h"
+#include "Quillmoor/themes/TerminalTheme.h"
 #include "Quillmoor/ui/Palette.h"
 #include "Quillmoor/ui/Pasteboard.h"
 #include "Quillmoor/ui/Shortcuts.h"
@@ -56,6 +57,14 @@ void openLink(const QString& link)
         QDesktopServices::openUrl(url);
 }
 
+TerminalSession& openConnected(SessionManager& tabs, std::unique_ptr<TerminalSession> session)
+{
+    TerminalSession& opened = *session;
+    tabs.open(std::move(session));
+    opened.connect();
+    return opened;
+}
+
 } // namespace
 
 TerminalSession::TerminalSession(const Host& host, ModelContext& context)
@@ -66,6 +75,16 @@ TerminalSession::TerminalSession(const Host& host, ModelContext& context)
 TerminalSession::TerminalSession(ModelContext& context)
     : TerminalSession(std::nullopt, Tr::tr("Lokales Terminal"), context)
 {
+}
+
+TerminalSession& TerminalSession::open(SessionManager& tabs, const Host& host)
+{
+    return openConnected(tabs, std::make_unique<TerminalSession>(host, tabs.context()));
+}
+
+TerminalSession& TerminalSession::openLocal(SessionManager& tabs)
+{
+    return openConnected(tabs, std::make_unique<TerminalSession>(tabs.context()));
 }
 
 TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, ModelContext& context)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Quillmoor/terminal/ConnectionLife.h"
-#include "Quillmoor/terminal/ReconnectSchedule.h"
-#include "Quillmoor/terminal/Tab.h"
+#include "Quillmoor/tabs/ConnectionLife.h"
+#include "Quillmoor/tabs/ReconnectSchedule.h"
+#include "Quillmoor/tabs/Tab.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
 namespace qm {
 
 class LocalProcess;
+class SessionManager;
 class ShellSession;
 class TerminalView;
 struct TerminalTheme;
@@ -26,6 +27,10 @@ public:
     /// A session for the local login shell.
     explicit TerminalSession(ModelContext& context);
     ~TerminalSession() override;
+
+    /// These two add a session at the end of the window's tabs, select it and connect it.
+    static TerminalSession& open(SessionManager& tabs, const Host& host);
+    static TerminalSession& openLocal(SessionManager& tabs);
 
     /// None for the local shell.
     const std::optional<QUuid>& hostID() const { return m_hostID; }
@@ -55,10 +60,10 @@ public:
     /// Drops the connection and, unless that is switched off or has failed five times, tries again after a while.
     void connectionLost(const QString& reason);
     /// Finds out whether the connection has survived a sleep, and cuts short the wait for the next try.
-    void handleWake();
+    void handleWake() override;
 
     /// Takes theme, font size, opacity and highlighting afresh from the host and the preferences.
-    void applySettings();
+    void applySettings() override;
     const QString& backgroundHex() const { return m_backgroundHex; }
     double fontSize() const;
     /// Also keeps the size for the next tab of this host.

@@ -1,6 +1,6 @@
 #include "Quillmoor/terminal/ThemeGrid.h"
 
-#include "Quillmoor/terminal/TerminalTheme.h"
+#include "Quillmoor/themes/TerminalTheme.h"
 #include "Quillmoor/ui/Fonts.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Painting.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/vault/OpenSSHExportSheet.h"
 
-#include "Quillmoor/hosts/EffectiveSettings.h"
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/FileDialogs.h"
@@ -30,7 +30,7 @@ QCoro::Task<OpenSSHExport::Result> buildFolder(QList<Host> hosts, std::optional<
     auto reading = VaultService::openSSHKeyEntries(hosts, passphrase.has_value(), context);
     const QList<OpenSSHExport::KeyEntry> keys = co_await reading;
     auto building = inBackground([entries, keys, passphrase] {
-        return OpenSSHExport::build(entries, keys, passphrase, Date::now(), AppStore::deviceName());
+        return OpenSSHExport::build(entries, keys, passphrase, Date::now(), ThisRun::deviceName());
     });
     co_return co_await building;
 }
@@ -183,7 +183,7 @@ void OpenSSHExportSheet::build()
 
 void OpenSSHExportSheet::offer(const OpenSSHExport::Result& result)
 {
-    if (AppStore::isUITest())
+    if (ThisRun::isUITest())
         return save(result, uiTestOpenSSHFolder(), Tr::tr("Erstellt: %1").arg(result.files.keys().join(", ")));
     chooseFolder(this, {.title = Tr::tr("Ordner „quillmoor“ anlegen in"), .showsHidden = true},
                  [this, result](const QString& folder) { saveInside(folder, result); });

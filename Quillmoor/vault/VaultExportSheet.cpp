@@ -1,6 +1,6 @@
 #include "Quillmoor/vault/VaultExportSheet.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"
@@ -100,9 +100,9 @@ void VaultExportSheet::encrypt()
 
 void VaultExportSheet::offer(const Sealed& sealed)
 {
-    if (AppStore::isUITest())
+    if (ThisRun::isUITest())
         return save(sealed, uiTestVaultFile(), Tr::tr(" (%1 Hosts)").arg(sealed.hosts));
-    const QString name = defaultFileName(AppStore::deviceName(), QDate::currentDate()) + '.' + Korvalune::fileExtension;
+    const QString name = defaultFileName(ThisRun::deviceName(), QDate::currentDate()) + '.' + Korvalune::fileExtension;
     chooseFileToSave(this, {.title = Tr::tr("Exportieren"), .name = name, .extension = Korvalune::fileExtension},
                      [this, sealed](const QString& path) { save(sealed, path, {}); });
 }

@@ -1,6 +1,6 @@
 #include "Quillmoor/keys/KeyStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/vault/KeyringBatch.h"
 #include "Quillmoor/vault/VaultRecords.h"
@@ -23,7 +23,7 @@ auto exported(const ModelContext& context)
 
 VaultPayload withoutSecrets(const VaultContents& kinds, const ModelContext& context)
 {
-    VaultPayload payload{.exportedAt = Date::now(), .device = AppStore::deviceName(), .contents = kinds};
+    VaultPayload payload{.exportedAt = Date::now(), .device = ThisRun::deviceName(), .contents = kinds};
     // Hosts take the descriptions of their keys along, so that the other device can find its own copies.
     if (kinds.contains(VaultContent::hosts) || kinds.contains(VaultContent::privateKeys))
         payload.keys = exported<SSHKeyRef>(context);

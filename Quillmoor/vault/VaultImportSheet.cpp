@@ -1,6 +1,6 @@
 #include "Quillmoor/vault/VaultImportSheet.h"
 
-#include "Quillmoor/store/AppStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"
@@ -92,7 +92,7 @@ void VaultImportSheet::showChoice()
     };
     Button* chooser = named(new Button(Tr::tr("Datei wählen …"), choose), "file");
     Button* testFile = nullptr;
-    if (AppStore::isUITest())
+    if (ThisRun::isUITest())
         testFile = named(new Button(Tr::tr("Testdatei"), [this] { load(uiTestVaultFile); }), "testfile");
     Label* hint =
         paragraph(Tr::tr("Wähle eine .korvalune-Datei. Danach siehst du, was dazukommt, bevor etwas geändert wird."),
@@ -226,9 +226,9 @@ void VaultImportSheet::showReport(const VaultService::ImportReport& report)
     if (!report.missingKeys.isEmpty())
         details << warningLine(Tr::tr("Fehlende Keys: %1").arg(report.missingKeys.join(", ")));
     if (report.keptAppLock)
-        details << named(warningLine(Tr::tr("Die App-Sperre bleibt an: Ausschalten lässt sie sich nur unter "
-                                            "Einstellungen → Allgemein.")),
-                         "appLockKept");
+        details << named(
+            warningLine(Tr::tr("Die App-Sperre bleibt an, ausschalten nur unter Einstellungen → Allgemein.")),
+            "appLockKept");
     for (const QString& failure : report.failures)
         details << paragraph(failure, uiFont(FontSize::callout), Palette::red);
     showDone(Tr::tr("Import abgeschlossen"), details);

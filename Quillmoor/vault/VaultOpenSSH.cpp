@@ -1,4 +1,4 @@
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/vault/VaultService.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/selftest/steps/Steps.h"
-#include "Quillmoor/store/StoreDedupe.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/keys/PrivateKeyMaterial.h"
 

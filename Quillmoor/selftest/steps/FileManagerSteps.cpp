@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/FileTest.h"
 #include "Quillmoor/selftest/steps/Steps.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/files/FileOps.h"
 
@@ -16,7 +16,8 @@ QCoro::Task<> switchTabs(FileTest& files)
     co_await test.click("tab.hosts");
     test.check("Hosts-Tab bei offenem SFTP-Tab", !test.manager().selection());
     co_await test.click(files.tab().label().identifier);
-    co_await test.expect("zurück zum SFTP-Tab", [&] { return test.manager().activeBrowser() == &files.tab(); });
+    co_await test.expect("zurück zum SFTP-Tab",
+                         [&] { return test.manager().activeTabOfKind<FileBrowserSession>() == &files.tab(); });
 }
 
 /// Only the folder that this run has made, by its exact path, and only once the server says that it is one.
@@ -47,7 +48,7 @@ QCoro::Task<> closeTab(FileTest& files)
     const QUuid id = files.tab().id();
     const bool clicked = co_await test.click(files.tab().label().identifier + ".close");
     const bool isClosed = co_await waitUntil([&] { return !test.manager().tab(id); });
-    test.check("X schließt SFTP-Tab", clicked && isClosed && test.manager().browsers().isEmpty());
+    test.check("X schließt SFTP-Tab", clicked && isClosed && test.manager().tabsOfKind<FileBrowserSession>().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/steps/FileTest.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 namespace qm::selftest {
 
@@ -22,14 +22,15 @@ QString stateText(const FilePane& pane)
 QCoro::Task<> openTab(FileTest& files)
 {
     SelfTest& test = files.test;
-    const qsizetype before = test.manager().browsers().size();
+    const qsizetype before = test.manager().tabsOfKind<FileBrowserSession>().size();
     const bool clicked = co_await test.click("tab.sftp.new");
-    const bool opened = co_await waitUntil([&] { return test.manager().browsers().size() == before + 1; });
+    const bool opened =
+        co_await waitUntil([&] { return test.manager().tabsOfKind<FileBrowserSession>().size() == before + 1; });
     test.check("Klick 'SFTP' öffnet SFTP-Tab", clicked && opened);
-    if (test.manager().browsers().isEmpty())
+    if (test.manager().tabsOfKind<FileBrowserSession>().isEmpty())
         throw FileStepsEnded();
-    files.setTab(test.manager().browsers().last());
-    test.check("SFTP-Tab ist aktiv", test.manager().activeBrowser() == &files.tab());
+    files.setTab(test.manager().tabsOfKind<FileBrowserSession>().last());
+    test.check("SFTP-Tab ist aktiv", test.manager().activeTabOfKind<FileBrowserSession>() == &files.tab());
 }
 
 QCoro::Task<> showLocalFolder(FileTest& files)

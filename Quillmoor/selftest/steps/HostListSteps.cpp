@@ -1,9 +1,9 @@
-#include "Quillmoor/hosts/HostOrder.h"
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -101,8 +101,8 @@ void checkOrdering(SelfTest& test)
 
 QCoro::Task<> checkGroupMenu(SelfTest& test)
 {
-    const qsizetype before = test.manager().sessions().size();
-    const auto opened = [&] { return test.manager().sessions().mid(before); };
+    const qsizetype before = test.manager().tabsOfKind<TerminalSession>().size();
+    const auto opened = [&] { return test.manager().tabsOfKind<TerminalSession>().mid(before); };
     co_await test.checkClick("Klick Gruppen-Menü '…'", "group.menu.Test-Gruppe");
     co_await test.chooseMenuItem(1);
     co_await test.expect(

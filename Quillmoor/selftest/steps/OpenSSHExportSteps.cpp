@@ -1,8 +1,8 @@
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/selftest/ExternalTool.h"
 #include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/steps/VaultPhase.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Files.h"
@@ -31,7 +31,7 @@ QCoro::Task<Written> write(SelfTest& test, Host keyHost, QString folder)
 
     test.log("… config bauen, Keys neu verschlüsseln");
     auto building = inBackground([entries = VaultService::openSSHHostEntries(hosts, test.context()), keys] {
-        return OpenSSHExport::build(entries, keys, keyPassphrase, Date::now(), AppStore::deviceName());
+        return OpenSSHExport::build(entries, keys, keyPassphrase, Date::now(), ThisRun::deviceName());
     });
     OpenSSHExport::Result result = co_await building;
     Written written{std::move(result)};

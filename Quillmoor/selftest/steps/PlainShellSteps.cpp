@@ -3,7 +3,7 @@
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 namespace qm::selftest {
 

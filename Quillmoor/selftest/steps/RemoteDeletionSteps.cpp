@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/sync/SyncMonitor.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/ui/Identifier.h"
 
 namespace qm::selftest {

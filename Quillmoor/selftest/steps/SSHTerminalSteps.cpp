@@ -1,5 +1,5 @@
 #include "Quillmoor/app/RootView.h"
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/Pictures.h"

@@ -1,12 +1,13 @@
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/keys/KeyStore.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
 #include "Quillmoor/store/ModelContext.h"
+#include "Quillmoor/sync/CloudMode.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 
@@ -28,27 +29,26 @@ void checkKeyringPlace(SelfTest& test)
                    "Data-Protection mit Access Group, Key dort " + flagText(isKeyThere));
 }
 
-QString cloudModeText(const AppStore::CloudMode& mode)
+QString cloudModeText(const CloudMode& mode)
 {
     switch (mode.kind) {
-    case AppStore::CloudMode::Kind::unavailable: return "unavailable";
-    case AppStore::CloudMode::Kind::off: return "off";
-    case AppStore::CloudMode::Kind::active: return "active";
-    case AppStore::CloudMode::Kind::failed: return "failed(" + mode.failure + ')';
+    case CloudMode::Kind::unavailable: return "unavailable";
+    case CloudMode::Kind::off: return "off";
+    case CloudMode::Kind::active: return "active";
+    case CloudMode::Kind::failed: return "failed(" + mode.failure + ')';
     }
     return {};
 }
 
 void checkIsolation(SelfTest& test)
 {
-    const bool wouldSync = AppStore::cloudEnabled() && !AppStore::isolatedRun() &&
-                           AppStore::defaultsBool(settings::syncSettings.key) &&
-                           AppStore::defaultsBool(settings::syncData.key);
-    const AppStore::CloudMode& mode = AppStore::cloudMode();
+    const bool wouldSync = ThisRun::cloudEnabled() && !ThisRun::isolatedRun() &&
+                           defaultsBool(settings::syncSettings.key) && defaultsBool(settings::syncData.key);
+    const CloudMode& mode = CloudMode::current();
     const bool isKeyShared =
         test.testKeyID && KeyStore::exists(KeyStore::keyService, uuidString(*test.testKeyID), true);
     test.check("Sync: Testlauf schreibt nicht in iCloud",
-               !wouldSync && mode.kind == AppStore::CloudMode::Kind::unavailable && !isKeyShared,
+               !wouldSync && mode.kind == CloudMode::Kind::unavailable && !isKeyShared,
                cloudModeText(mode) + ", Key synchronisiert " + flagText(isKeyShared));
 }
 

@@ -1,7 +1,7 @@
 #include "Quillmoor/selftest/Details.h"
 #include "Quillmoor/selftest/WatchedTab.h"
 #include "Quillmoor/selftest/steps/Steps.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 
 namespace qm::selftest {
 
@@ -12,7 +12,7 @@ constexpr int closeItem = 2;
 
 QCoro::Task<WatchedTab> checkDuplicate(SelfTest& test, WatchedTab original)
 {
-    const int before = int(test.manager().sessions().size());
+    const int before = int(test.manager().tabsOfKind<TerminalSession>().size());
     const bool clicked = co_await test.rightClick(original.identifier());
     test.check("Tab-Menü: Rechtsklick", clicked);
     test.screenshot("16c-tab-menue");
@@ -39,9 +39,9 @@ QCoro::Task<> checkClose(SelfTest& test, WatchedTab tab)
 QCoro::Task<> runTabMenuSteps(SelfTest& test)
 {
     co_await test.click("tab.hosts");
-    const WatchedTab local = &test.manager().openLocalTerminal();
+    const WatchedTab local = &TerminalSession::openLocal(test.manager());
     // With a tab behind it, "right beside it" differs from "at the end".
-    const WatchedTab last = &test.manager().openLocalTerminal();
+    const WatchedTab last = &TerminalSession::openLocal(test.manager());
     co_await waitForPrompt(last);
     const WatchedTab copy = co_await checkDuplicate(test, local);
     if (copy) {

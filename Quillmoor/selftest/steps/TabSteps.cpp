@@ -67,14 +67,16 @@ QCoro::Task<> runSecondTabSteps(SelfTest& test)
     test.screenshot("10-zwei-tabs");
     const bool isClosed = co_await closeTab(test, tab);
     test.check("Klick X am aktiven Tab", isClosed);
-    co_await test.expect("Tab geschlossen", [&] { return test.manager().sessions().size() == 1 && keyHostTab(test); });
+    co_await test.expect("Tab geschlossen",
+                         [&] { return test.manager().tabsOfKind<TerminalSession>().size() == 1 && keyHostTab(test); });
 }
 
 QCoro::Task<> closeKeyHostTab(SelfTest& test)
 {
     const WatchedTab tab = keyHostTab(test);
     const bool isClosed = co_await closeTab(test, tab);
-    co_await test.expect("alle Tabs zu", [&] { return isClosed && test.manager().sessions().isEmpty(); });
+    co_await test.expect("alle Tabs zu",
+                         [&] { return isClosed && test.manager().tabsOfKind<TerminalSession>().isEmpty(); });
 }
 
 } // namespace qm::selftest

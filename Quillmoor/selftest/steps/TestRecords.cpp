@@ -1,4 +1,4 @@
-#include "Quillmoor/hosts/EffectiveSettings.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/store/ModelContext.h"
 

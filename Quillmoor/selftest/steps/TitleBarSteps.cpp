@@ -63,11 +63,11 @@ QCoro::Task<> checkButtons(SelfTest& test)
 
 QCoro::Task<> checkClickIntoStrip(SelfTest& test, QString name)
 {
-    const auto hasFileTab = [&] { return !test.manager().browsers().isEmpty(); };
+    const auto hasFileTab = [&] { return !test.manager().tabsOfKind<FileBrowserSession>().isEmpty(); };
     const bool clicked = co_await test.click("tab.sftp.new");
     co_await test.expect(name, [&] { return clicked && hasFileTab(); });
     QList<QUuid> opened;
-    for (const FileBrowserSession* browser : test.manager().browsers())
+    for (const FileBrowserSession* browser : test.manager().tabsOfKind<FileBrowserSession>())
         opened << browser->id();
     for (const QUuid& id : opened)
         co_await discardTab(test, id);

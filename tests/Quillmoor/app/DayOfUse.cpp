@@ -118,15 +118,15 @@ Usage DayOfUse::round(const std::optional<Usage>& goal)
     QList<TerminalSession*> local;
     QList<FileBrowserSession*> browsers;
     for (int index = 0; index < keyTabs; ++index)
-        remote << &sessions.openTerminal(m_keyHost);
+        remote << &TerminalSession::open(sessions, m_keyHost);
     for (int index = 0; index < serverTabs; ++index)
-        reconnecting << &sessions.openTerminal(m_serverHost);
+        reconnecting << &TerminalSession::open(sessions, m_serverHost);
     for (int index = 0; index < passwordTabs; ++index)
-        remote << &sessions.openTerminal(m_passwordHost);
+        remote << &TerminalSession::open(sessions, m_passwordHost);
     for (int index = 0; index < localTabs; ++index)
-        local << &sessions.openLocalTerminal();
+        local << &TerminalSession::openLocal(sessions);
     for (int index = 0; index < fileTabs; ++index)
-        browsers << &sessions.openBrowser(&m_keyHost);
+        browsers << &FileBrowserSession::open(sessions, &m_keyHost);
     if (sessions.order().size() != tabs)
         throw Error(QString("%1 tabs are open").arg(sessions.order().size()));
 

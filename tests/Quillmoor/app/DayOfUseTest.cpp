@@ -100,15 +100,16 @@ protected:
         const Host key = addTrustedHost(Rig::keyHost(), context);
         const Host frozen = addTrustedHost(m_frozen.as(), context);
 
-        const QList terminals{&sessions.openTerminal(hanging), &sessions.openTerminal(unknown),
-                              &sessions.openTerminal(password), &sessions.openLocalTerminal()};
-        const QList browsers{&sessions.openBrowser(&hanging), &sessions.openBrowser(&unknown),
-                             &sessions.openBrowser(&password)};
+        const QList terminals{&TerminalSession::open(sessions, hanging), &TerminalSession::open(sessions, unknown),
+                              &TerminalSession::open(sessions, password), &TerminalSession::openLocal(sessions)};
+        const QList browsers{&FileBrowserSession::open(sessions, &hanging),
+                             &FileBrowserSession::open(sessions, &unknown),
+                             &FileBrowserSession::open(sessions, &password)};
         FileBrowserSession& running = copying(sessions, key, "big");
         FileBrowserSession& stuck = copying(sessions, frozen, "stuck");
         FileBrowserSession& halted = copying(sessions, frozen, "halted");
         FileBrowserSession& asking = copying(sessions, key, "small");
-        TerminalSession& leaving = sessions.openTerminal(key);
+        TerminalSession& leaving = TerminalSession::open(sessions, key);
 
         const QList<Kind> kinds{Kind::connecting, Kind::awaitingTrust, Kind::needsPassword, Kind::connected};
         const QList<PaneKind> paneKinds{PaneKind::connecting, PaneKind::awaitingTrust, PaneKind::needsPassword};
@@ -127,7 +128,7 @@ protected:
         ASSERT_FALSE(running.transfers().first()->result()) << "The transfer was too quick to be interrupted";
         m_running = running.transfers().first();
         // A handshake that the stopped server never answers.
-        EXPECT_TRUE(shows(sessions.openTerminal(frozen), "Verbinde mit"));
+        EXPECT_TRUE(shows(TerminalSession::open(sessions, frozen), "Verbinde mit"));
         EXPECT_TRUE(eventually([&] { return asking.conflict().has_value(); }));
         // Its shell is given a moment to log out, within which the window ends.
         ASSERT_TRUE(reaches(leaving, Kind::connected));
@@ -163,7 +164,7 @@ private:
         const auto app = makeApp();
         RootView& window = openWindow(*app);
         const Host password = addTrustedHost(Rig::pwHost(), window.sessions().context());
-        FileBrowserSession& browser = window.sessions().openBrowser(&password);
+        FileBrowserSession& browser = FileBrowserSession::open(window.sessions(), &password);
         EXPECT_TRUE(eventually(
             [&] { return browser.right().state().kind == PaneKind::needsPassword && browser.left().isReady(); }));
         spin(500ms);
@@ -171,7 +172,7 @@ private:
 
     FileBrowserSession& copying(SessionManager& sessions, const Host& host, const QString& name)
     {
-        FileBrowserSession& browser = sessions.openBrowser(&host);
+        FileBrowserSession& browser = FileBrowserSession::open(sessions, &host);
         EXPECT_TRUE(eventually([&] { return browser.right().isReady() && !browser.right().path().isEmpty(); }));
         EXPECT_TRUE(eventually([&] { return !browser.left().path().isEmpty(); }));
         const QByteArray path = m_local.filePath(name).toUtf8();
@@ -212,7 +213,7 @@ TEST_F(Interrupted, QuittingEndsTheApplicationWithinTheGraceForTransfers)
     fill(openWindow(*app));
     // A second window, so that quitting ends more than the active one.
     RootView& other = openWindow(*app);
-    other.sessions().openLocalTerminal();
+    TerminalSession::openLocal(other.sessions());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
 
     QElapsedTimer clock;

@@ -47,7 +47,7 @@ struct MainWindow : testing::Test {
 TEST_F(MainWindow, TheHomeViewKeepsItsStateButNotTheFocusBehindATab)
 {
     window.home().setSection(SidebarSection::knownHosts);
-    TerminalSession& session = window.sessions().openLocalTerminal();
+    TerminalSession& session = TerminalSession::openLocal(window.sessions());
     EXPECT_TRUE(eventually([&] { return session.terminal().hasFocus(); }));
     EXPECT_FALSE(window.home().isVisible());
 
@@ -63,14 +63,14 @@ TEST_F(MainWindow, TheHomeViewKeepsItsStateButNotTheFocusBehindATab)
 
 TEST_F(MainWindow, EachWindowHasItsOwnTabsAndEndsThemWhenItCloses)
 {
-    window.sessions().openLocalTerminal();
+    TerminalSession::openLocal(window.sessions());
     press(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(app.mainWindows().size(), 2);
     RootView* second = app.mainWindows().last();
     ASSERT_TRUE(QTest::qWaitForWindowActive(second));
     EXPECT_TRUE(second->sessions().order().isEmpty());
 
-    const QPointer<TerminalSession> session = &second->sessions().openLocalTerminal();
+    const QPointer<TerminalSession> session = &TerminalSession::openLocal(second->sessions());
     press(*second, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(second->sessions().order().size(), 2);
     second->close();

@@ -1,6 +1,9 @@
 #include "Quillmoor/app/SidebarSyncButton.h"
 
+#include "Quillmoor/run/ThisRun.h"
+#include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/sync/CloudFolder.h"
+#include "Quillmoor/sync/CloudMode.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Label.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
@@ -12,6 +15,29 @@
 namespace qm::test {
 
 using SidebarSyncButtonTest = StoreFixture;
+
+namespace {
+
+/// The sidebar's status names the problem in its two lines, and its tooltip holds the whole text.
+void expectFitsItsTwoLines(SyncMonitor& monitor, const char* summary, const QString& whole)
+{
+    // The width that it has in the sidebar, inside the sidebar's margins.
+    SidebarSyncButton sidebar(monitor);
+    sidebar.setFixedWidth(180);
+    sidebar.show();
+    spin(50ms);
+    const auto* status = sidebar.findChild<Label*>("sidebar.syncStatus");
+    ASSERT_TRUE(status);
+    EXPECT_THAT(status->text().toStdString(), testing::HasSubstr(summary));
+    Label unbounded(status->text(), status->font());
+    unbounded.setWrapping();
+    ASSERT_EQ(status->width(), 160);
+    EXPECT_LE(unbounded.heightForWidth(status->width()), status->heightForWidth(status->width()))
+        << status->text().toStdString();
+    EXPECT_THAT(status->toolTip().toStdString(), testing::HasSubstr(whole.toStdString()));
+}
+
+} // namespace
 
 TEST_F(SidebarSyncButtonTest, AProblemOfTheCloudFolderFitsItsTwoLinesAndIsWholeInTheTooltip)
 {
@@ -31,22 +57,29 @@ TEST_F(SidebarSyncButtonTest, AProblemOfTheCloudFolderFitsItsTwoLinesAndIsWholeI
         SyncMonitor monitor;
         monitor.start(context, {.dataFolder = data.path(), .isPermitted = true});
         ASSERT_TRUE(monitor.hasProblem());
-
-        SidebarSyncButton sidebar(monitor);
-        sidebar.setFixedWidth(200);
-        sidebar.show();
-        spin(50ms);
-        const auto* status = sidebar.findChild<Label*>("sidebar.syncStatus");
-        ASSERT_TRUE(status);
-        EXPECT_THAT(status->text().toStdString(), testing::HasSubstr(summary));
-        Label whole(status->text(), status->font());
-        whole.setWrapping();
-        ASSERT_EQ(status->width(), 180);
-        EXPECT_LE(whole.heightForWidth(status->width()), status->heightForWidth(status->width()))
-            << status->text().toStdString();
-        EXPECT_THAT(status->toolTip().toStdString(),
-                    testing::HasSubstr(CloudFolder(data.path()).problem()->toStdString()));
+        expectFitsItsTwoLines(monitor, summary, *CloudFolder(data.path()).problem());
     }
+}
+
+TEST_F(SidebarSyncButtonTest, AFailedExchangeFitsItsTwoLinesAndIsWholeInTheTooltip)
+{
+    if (!ThisRun::cloudEnabled())
+        GTEST_SKIP() << "built without sync";
+    const QTemporaryDir data;
+    const QString cloud = CloudFolder(data.path()).path();
+    ASSERT_TRUE(QDir().mkpath(cloud));
+    makeContainer(data.path());
+    ASSERT_EQ(CloudMode::current().kind, CloudMode::Kind::active);
+    // The folder is sound, but this device cannot write its records into it.
+    ASSERT_TRUE(QFile::setPermissions(cloud, QFile::ReadOwner | QFile::ExeOwner));
+
+    SyncMonitor monitor;
+    monitor.start(context, {.dataFolder = data.path(), .isPermitted = true, .isMirrored = true});
+    ASSERT_TRUE(eventually([&] { return monitor.hasProblem(); }));
+    const QString whole = monitor.detailedStatus();
+    EXPECT_THAT(whole.toStdString(), testing::HasSubstr("Keine Berechtigung"));
+    expectFitsItsTwoLines(monitor, "Sync-Fehler", whole);
+    ASSERT_TRUE(QFile::setPermissions(cloud, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 } // namespace qm::test

@@ -32,8 +32,9 @@ TEST(ShortLines, GroupsShortLinesAndBreaksLongOnesOnlyWhereTheTextCanBeCut)
         EXPECT_EQ(lines.shown(), shown) << name;
         const QString joined = lines.text();
         for (qsizetype at = 0; at < joined.size(); ++at) {
-            if (joined[at] != '\n' && joined[at] != '\r')
+            if (joined[at] != '\n' && joined[at] != '\r') {
                 ASSERT_EQ(lines.shown()[lines.shownAt(at)], joined[at]) << name << " at " << at;
+            }
             EXPECT_EQ(lines.textAt(lines.shownAt(at)), at) << name << " at " << at;
             EXPECT_EQ(lines.textBetween(lines.shownAt(at), lines.shownEnd(joined.size())), joined.sliced(at)) << name;
         }

@@ -3,7 +3,7 @@
 #include "Quillmoor/hosts/HostListView.h"
 #include "Quillmoor/hosts/HostSectionsView.h"
 #include "Quillmoor/keys/KeyStore.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/ui/Label.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "tests/Quillmoor/store/StoreFixture.h"

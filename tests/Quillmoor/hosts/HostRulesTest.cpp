@@ -1,5 +1,5 @@
-#include "Quillmoor/hosts/EffectiveSettings.h"
-#include "Quillmoor/hosts/HostOrder.h"
+#include "Quillmoor/hostrules/EffectiveSettings.h"
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "tests/Quillmoor/store/StoreFixture.h"
 
 namespace qm::test {

@@ -1,6 +1,6 @@
 #include "Quillmoor/hosts/LocalTerminalRow.h"
 
-#include "Quillmoor/hosts/HostRow.h"
+#include "Quillmoor/hostwidgets/HostRow.h"
 #include "tests/support/Support.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "Quillmoor/lock/AppLock.h"
 
 #include "Quillmoor/lock/AccountPrompt.h"
-#include "Quillmoor/lock/CoverView.h"
-#include "Quillmoor/lock/LockCovers.h"
+#include "Quillmoor/lockviews/CoverView.h"
+#include "Quillmoor/lockviews/LockCovers.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Sheet.h"

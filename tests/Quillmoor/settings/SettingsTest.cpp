@@ -1,6 +1,6 @@
 #include "Quillmoor/settings/Settings.h"
 
-#include "Quillmoor/settings/SettingsView.h"
+#include "Quillmoor/settingswindow/SettingsView.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/StandardFolders.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/store/RecordFields.h"
 
-#include "Quillmoor/store/StoreDedupe.h"
 #include "Quillmoor/sync/RecordMirror.h"
+#include "Quillmoor/sync/StoreDedupe.h"
 #include "Quillmoor/vault/VaultService.h"
 #include "tests/Quillmoor/sync/SharedCloud.h"
 #include "tests/Quillmoor/vault/VaultFixture.h"

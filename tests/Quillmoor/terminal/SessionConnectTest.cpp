@@ -18,7 +18,7 @@ Secret rightPassword()
 TEST_F(SessionConnect, AsksAboutAnUnknownKeyAndStoresItOnlyWhenTrusted)
 {
     const Host host = addHost(Rig::keyHost(), context);
-    TerminalSession& session = sessions.openTerminal(host);
+    TerminalSession& session = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(session, Kind::awaitingTrust));
     EXPECT_EQ(session.state(), ConnectionState::awaitingTrust("[127.0.0.1]:2201", *HostKeyInfo::parse(Rig::hostKey())));
 
@@ -41,7 +41,7 @@ TEST_F(SessionConnect, AsksAboutAnUnknownKeyAndStoresItOnlyWhenTrusted)
 
 TEST_F(SessionConnect, SaysSoWhenATrustedKeyCannotBeStored)
 {
-    TerminalSession& session = sessions.openTerminal(addHost(Rig::keyHost(), context));
+    TerminalSession& session = TerminalSession::open(sessions, addHost(Rig::keyHost(), context));
     breakSaving("KnownHost");
     ASSERT_TRUE(reaches(session, Kind::awaitingTrust));
     session.answerTrust(true);
@@ -53,7 +53,7 @@ TEST_F(SessionConnect, CancellingDuringASlowHandshakeNeverRaisesTheTrustPrompt)
 {
     TestServer server;
     server.freeze();
-    TerminalSession& session = sessions.openTerminal(addHost(server.as(), context));
+    TerminalSession& session = TerminalSession::open(sessions, addHost(server.as(), context));
     ASSERT_TRUE(shows(session, "Verbinde mit"));
     session.cancel();
 
@@ -84,7 +84,7 @@ TEST_F(SessionConnect, AChangedOrContradictoryKeyBlocksTheTabForGood)
     const auto blockedWith = [&](const QString& keyLine, HostKeyBlock block, const QString& start,
                                  const QString& line) {
         KeyService::addKnownHost(knownHost(Rig::keyHost(), keyLine, "tofu"), context);
-        TerminalSession& session = sessions.openTerminal(host);
+        TerminalSession& session = TerminalSession::open(sessions, host);
         ASSERT_TRUE(reaches(session, Kind::blocked));
         EXPECT_EQ(session.state().block, block);
         EXPECT_TRUE(session.state().text->startsWith(start));
@@ -102,7 +102,7 @@ TEST_F(SessionConnect, AChangedOrContradictoryKeyBlocksTheTabForGood)
 TEST_F(SessionConnect, NamesWhatAHostLacks)
 {
     const auto refusal = [&](const Host& host) {
-        TerminalSession& session = sessions.openTerminal(host);
+        TerminalSession& session = TerminalSession::open(sessions, host);
         EXPECT_TRUE(reaches(session, Kind::closed));
         EXPECT_EQ(session.terminal().screenText(), "");
         return session.state().text.value_or("");
@@ -127,7 +127,7 @@ TEST_F(SessionConnect, RemembersAPasswordAndForgetsOneThatIsRefused)
 {
     const Host host = addTrustedHost(Rig::pwHost(), context);
     KeyStore::savePassword(Secret("falsch"), host.id, host.name);
-    TerminalSession& session = sessions.openTerminal(host);
+    TerminalSession& session = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(session, Kind::needsPassword));
     EXPECT_EQ(session.passwordHint(), "Passwort abgelehnt. Bitte erneut eingeben.");
     EXPECT_FALSE(KeyStore::loadPassword(host.id));
@@ -147,7 +147,7 @@ TEST_F(SessionConnect, RemembersAPasswordAndForgetsOneThatIsRefused)
 TEST_F(SessionConnect, APortOutOfRangeFailsBeforeAPasswordIsAskedForOrRemembered)
 {
     const Host host = addHost({"127.0.0.1", freePort(), Rig::pwHost().user}, context);
-    TerminalSession& session = sessions.openTerminal(host);
+    TerminalSession& session = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(session, Kind::needsPassword));
     context.update<Host>(host.id, [](Host& stored) { stored.port = 99999999999; });
     session.submitPassword(rightPassword(), true);
@@ -155,7 +155,7 @@ TEST_F(SessionConnect, APortOutOfRangeFailsBeforeAPasswordIsAskedForOrRemembered
     EXPECT_EQ(session.state().text, "Ungültiger Port: 99999999999.");
     EXPECT_FALSE(KeyStore::loadPassword(host.id));
 
-    TerminalSession& another = sessions.openTerminal(host);
+    TerminalSession& another = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(another, Kind::closed));
     EXPECT_EQ(another.state().text, "Ungültiger Port: 99999999999.");
 }
@@ -164,7 +164,7 @@ TEST_F(SessionConnect, KeepsThePasswordWhenTheServerIsMerelyDown)
 {
     const Host host = addHost({"127.0.0.1", freePort(), Rig::pwHost().user}, context);
     KeyStore::savePassword(rightPassword(), host.id, host.name);
-    TerminalSession& session = sessions.openTerminal(host);
+    TerminalSession& session = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(session, Kind::closed));
     EXPECT_TRUE(shows(session, "Fehler: Verbindung abgelehnt (Port zu?)."));
     EXPECT_FALSE(session.autoReconnecting());
@@ -174,7 +174,7 @@ TEST_F(SessionConnect, KeepsThePasswordWhenTheServerIsMerelyDown)
 TEST_F(SessionConnect, ControlCharactersNeverReachTheTerminalThroughAStatusLine)
 {
     Host host = addHost({"127.0.0.1", freePort(), "a\x1b]0;gekapert\a\u009bb"}, context);
-    TerminalSession& session = sessions.openTerminal(host);
+    TerminalSession& session = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(session, Kind::closed));
     EXPECT_TRUE(shows(session, "a ]0;gekapert b@127.0.0.1"));
     EXPECT_EQ(session.remoteTitle(), "");
@@ -243,7 +243,7 @@ TEST_F(SessionConnect, NeitherAnExitNorARefusedShellReconnects)
     EXPECT_FALSE(client->isActive());
 
     const TestServer server({"MaxSessions 0"});
-    TerminalSession& refused = sessions.openTerminal(addTrustedHost(server.as(), context));
+    TerminalSession& refused = TerminalSession::open(sessions, addTrustedHost(server.as(), context));
     ASSERT_TRUE(shows(refused, "Getrennt: Der Server hat die Sitzung abgelehnt."));
     EXPECT_FALSE(refused.autoReconnecting());
 }

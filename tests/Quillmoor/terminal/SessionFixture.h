@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Quillmoor/keys/KeyService.h"
-#include "Quillmoor/terminal/SessionManager.h"
+#include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/terminal/TerminalSession.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
@@ -78,7 +78,7 @@ protected:
 
     TerminalSession& connectedTo(const Host& host)
     {
-        TerminalSession& session = sessions.openTerminal(host);
+        TerminalSession& session = TerminalSession::open(sessions, host);
         EXPECT_TRUE(reaches(session, Kind::connected));
         return session;
     }

@@ -1,8 +1,8 @@
 #include "Quillmoor/files/FileBrowserSession.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
-#include "Quillmoor/store/AppStore.h"
-#include "Quillmoor/terminal/KeyMonitor.h"
-#include "Quillmoor/terminal/TabStrip.h"
+#include "Quillmoor/tabs/KeyMonitor.h"
+#include "Quillmoor/tabs/TabStrip.h"
 #include "Quillmoor/terminal/TerminalCommands.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Menu.h"
@@ -23,7 +23,7 @@ protected:
     {
         const Host host = add(Host("Ein Server mit langem Namen", "nas", 22, ""));
         while (count-- > 0)
-            sessions.openTerminal(host);
+            TerminalSession::open(sessions, host);
         return sessions.order();
     }
 
@@ -71,26 +71,26 @@ TEST_F(Tabs, CyclingAndNumbersIncludeTheHomeTab)
 
 TEST_F(Tabs, ACopyStandsBehindItsOriginalAndSurvivesClosingTheOthers)
 {
-    const QUuid local = sessions.openLocalTerminal().id();
+    const QUuid local = TerminalSession::openLocal(sessions).id();
     const QUuid orphan = open(1).last();
     context.remove<Host>(context.all<Host>().first().id);
     sessions.duplicate(orphan);
     sessions.duplicate(local);
 
-    const TerminalSession* copy = sessions.sessions().last();
+    const TerminalSession* copy = sessions.tabsOfKind<TerminalSession>().last();
     EXPECT_EQ(sessions.order(), (QList{local, copy->id(), orphan}));
-    EXPECT_EQ(sessions.activeSession(), copy);
+    EXPECT_EQ(sessions.activeTabOfKind<TerminalSession>(), copy);
     EXPECT_EQ(copy->state().kind, Kind::connected);
 
     sessions.setSelection(local);
     sessions.closeOtherTabs(copy->id());
     ASSERT_TRUE(eventually([&] { return sessions.order().size() == 1; }));
-    EXPECT_EQ(sessions.activeSession(), copy);
+    EXPECT_EQ(sessions.activeTabOfKind<TerminalSession>(), copy);
 }
 
 TEST_F(Tabs, AFullStripAlwaysShowsTheSelectedTab)
 {
-    TabStrip strip(sessions);
+    TabStrip strip(sessions, [] {});
     activate(&strip);
     const QList<QUuid> ids = open(20);
     for (const int index : {19, 0, 11, 3}) {
@@ -105,7 +105,8 @@ TEST_F(Tabs, AFullStripAlwaysShowsTheSelectedTab)
 TEST_F(Tabs, TheKeyboardOpensAFileTab)
 {
     QWidget window;
-    new TabStrip(sessions, &window);
+    new TabStrip(
+        sessions, [this] { FileBrowserSession::open(sessions); }, &window);
     auto* field = new QLineEdit(&window);
     field->move(0, TabStrip::barHeight);
     new KeyMonitor(sessions, &window);
@@ -115,13 +116,13 @@ TEST_F(Tabs, TheKeyboardOpensAFileTab)
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget()->objectName(), "tab.sftp.new");
     press(Qt::Key_Return);
-    ASSERT_EQ(sessions.browsers().size(), 1);
-    EXPECT_EQ(sessions.activeBrowser(), sessions.browsers().first());
+    ASSERT_EQ(sessions.tabsOfKind<FileBrowserSession>().size(), 1);
+    EXPECT_EQ(sessions.activeTabOfKind<FileBrowserSession>(), sessions.tabsOfKind<FileBrowserSession>().first());
 }
 
 TEST_F(Tabs, KeysReachTheTabThroughTheMonitorAndTheMenusExactlyOnce)
 {
-    TerminalSession& session = sessions.openLocalTerminal();
+    TerminalSession& session = TerminalSession::openLocal(sessions);
     QWidget* window = session.view();
     auto* menu = new Menu(window);
     TerminalCommands::addFontItems(*menu, sessions);
@@ -157,10 +158,10 @@ TEST_F(Tabs, TheSessionMenuOffersWhatTheSelectedTabCanDo)
         }
         return titles.mid(0, titles.indexOf("Nächster Tab"));
     };
-    const QStringList sync = AppStore::cloudEnabled() ? QStringList{"Jetzt synchronisieren"} : QStringList{};
+    const QStringList sync = ThisRun::cloudEnabled() ? QStringList{"Jetzt synchronisieren"} : QStringList{};
 
     const QUuid terminal = open(1).first();
-    const QUuid files = sessions.openBrowser().id();
+    const QUuid files = FileBrowserSession::open(sessions).id();
     sessions.setSelection(std::nullopt);
     EXPECT_EQ(enabled(), sync);
     sessions.setSelection(files);
@@ -174,7 +175,7 @@ TEST_F(Tabs, TheSessionMenuOffersWhatTheSelectedTabCanDo)
 
 TEST_F(Tabs, ATerminalCopiesPastesAndFindsWithItsShiftedKeys)
 {
-    TerminalSession& session = sessions.openLocalTerminal();
+    TerminalSession& session = TerminalSession::openLocal(sessions);
     QWidget* window = session.view();
     new KeyMonitor(sessions, window);
     activate(window);
@@ -196,7 +197,7 @@ TEST_F(Tabs, ATerminalCopiesPastesAndFindsWithItsShiftedKeys)
 TEST_F(Tabs, TheKeyboardAloneGetsThroughThePromptsAndIntoTheShell)
 {
     const Host host = addHost(Rig::pwHost(), context);
-    TerminalSession& session = sessions.openTerminal(host);
+    TerminalSession& session = TerminalSession::open(sessions, host);
     activate(session.view());
     const auto submitPassword = [&] {
         ASSERT_TRUE(reaches(session, Kind::needsPassword));

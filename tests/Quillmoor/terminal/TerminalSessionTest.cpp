@@ -37,7 +37,7 @@ private:
 
 TEST_F(TerminalSessionTest, RunsTheLocalShellThroughTheHighlighter)
 {
-    TerminalSession& session = sessions.openLocalTerminal();
+    TerminalSession& session = TerminalSession::openLocal(sessions);
     QByteArray raw;
     QByteArray shown;
     session.outputTap = [&](const QByteArray& bytes) { raw += bytes; };
@@ -57,7 +57,7 @@ TEST_F(TerminalSessionTest, RunsTheLocalShellThroughTheHighlighter)
 TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
 {
     const ScopedVariable shell("SHELL", "/nirgends/sh");
-    const TerminalSession& session = sessions.openLocalTerminal();
+    const TerminalSession& session = TerminalSession::openLocal(sessions);
     EXPECT_EQ(session.state().kind, Kind::closed);
     EXPECT_TRUE(session.state().text->contains("/nirgends/sh"));
     EXPECT_TRUE(shows(session, "Process launch failed: /nirgends/sh"));
@@ -65,7 +65,7 @@ TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
 
 TEST_F(TerminalSessionTest, TheEndOfAnOldShellDoesNotEndItsSuccessor)
 {
-    TerminalSession& session = sessions.openLocalTerminal();
+    TerminalSession& session = TerminalSession::openLocal(sessions);
     session.teardown();
     session.connect();
     session.terminal().sendText("sleep 0.3; echo neu-$((1+1))\r");
@@ -76,7 +76,7 @@ TEST_F(TerminalSessionTest, TheEndOfAnOldShellDoesNotEndItsSuccessor)
 TEST_F(TerminalSessionTest, TheShellLearnsTheSizeOfTheView)
 {
     for (TerminalSession* session :
-         {&sessions.openLocalTerminal(), &connectedTo(addTrustedHost(Rig::keyHost(), context))}) {
+         {&TerminalSession::openLocal(sessions), &connectedTo(addTrustedHost(Rig::keyHost(), context))}) {
         session->view()->resize(1000, 300);
         session->view()->show();
         TerminalView& terminal = session->terminal();
@@ -93,7 +93,7 @@ TEST_F(TerminalSessionTest, ClosingLetsTheShellLogOutBeforeTheTabGoes)
     ASSERT_TRUE(shows(session, "bereit-2"));
 
     sessions.close(session.id());
-    EXPECT_EQ(sessions.activeSession(), &session);
+    EXPECT_EQ(sessions.activeTabOfKind<TerminalSession>(), &session);
     EXPECT_TRUE(eventually([&] { return sessions.order().isEmpty(); }));
     EXPECT_TRUE(eventually([] { return QFile::exists(Rig::keyHost().home + "/eof"); }));
 }
@@ -115,14 +115,14 @@ TEST_F(TerminalSessionTest, ClosingLeavesATmuxSessionRunning)
 TEST_F(TerminalSessionTest, AnEndedTabClosesItselfUnlessItWasStartedAgain)
 {
     settings::autoCloseEnded.set(true);
-    TerminalSession& restarted = sessions.openLocalTerminal();
+    TerminalSession& restarted = TerminalSession::openLocal(sessions);
     restarted.terminal().sendText("exit\r");
     ASSERT_TRUE(shows(restarted, "Sitzung beendet. Der Tab schließt in 3 s."));
     restarted.connect();
 
-    sessions.openLocalTerminal().terminal().sendText("exit\r");
+    TerminalSession::openLocal(sessions).terminal().sendText("exit\r");
     ASSERT_TRUE(eventually([&] { return sessions.order().size() < 2; }));
-    EXPECT_EQ(sessions.sessions(), QList{&restarted});
+    EXPECT_EQ(sessions.tabsOfKind<TerminalSession>(), QList{&restarted});
     EXPECT_EQ(restarted.state().kind, Kind::connected);
 }
 
@@ -140,8 +140,8 @@ TEST_F(TerminalSessionTest, OwnFontSizesAndThemesHoldOverTheSettings)
 {
     Host host("", "nas", 22, "");
     host.themeName = "Night Owl";
-    TerminalSession& remote = sessions.openTerminal(add(host));
-    TerminalSession& local = sessions.openLocalTerminal();
+    TerminalSession& remote = TerminalSession::open(sessions, add(host));
+    TerminalSession& local = TerminalSession::openLocal(sessions);
 
     remote.setFontSize(40);
     settings::terminalFontSize.set(15);

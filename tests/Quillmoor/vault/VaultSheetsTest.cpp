@@ -183,7 +183,11 @@ TEST_F(VaultSheetsTest, ASheetCanBeClosedWhileItWorks)
 
     click("vaultimport.apply");
     EXPECT_EQ(textOf("vaultimport.appLockKept"),
-              "Die App-Sperre bleibt an: Ausschalten lässt sie sich nur unter Einstellungen → Allgemein.");
+              "Die App-Sperre bleibt an, ausschalten nur unter Einstellungen → Allgemein.");
+    // One line, not a sentence with a word left over on a second.
+    const auto* kept = control<QLabel>("vaultimport.appLockKept");
+    spin(50ms);
+    EXPECT_EQ(kept->heightForWidth(kept->width()), kept->heightForWidth(QWIDGETSIZE_MAX)) << kept->width();
     EXPECT_TRUE(settings::appLock.get());
 }
 

@@ -189,7 +189,7 @@ TEST(KorvaluneTest, ALargePayloadIsReadWithoutATreeOfItsWholeText)
     }
     const Secret text = payload.encode();
     VaultPayload decoded;
-    const double rise = peakMemoryRiseOf([&] { decoded = VaultPayload::decode(text.view()); });
+    [[maybe_unused]] const double rise = peakMemoryRiseOf([&] { decoded = VaultPayload::decode(text.view()); });
     EXPECT_EQ(decoded, payload);
 #ifndef __SANITIZE_ADDRESS__
     // The records alone take about twice as much as their text; the address sanitizer adds its own.
