@@ -120,7 +120,7 @@ const Benchmark transferStall("files-transfer-stall", [] {
     browser->left().navigate(QFile::encodeName(folder.path()));
     browser->right().selectHost(addTrustedHost(server, browser.context()));
     if (!eventually([&] { return browser->left().rowCount() == 1 && !browser->right().path().isEmpty(); }))
-        throw Error("the panes are not ready: " + browser->right().state().text);
+        throw Error("the panes are not ready: " + browser->right().state().description());
 
     const auto longestStall = [&] {
         QElapsedTimer clock;

@@ -32,7 +32,7 @@ void runInSession(const QString& program)
 
     QEventLoop loop;
     QObject::connect(&session, &TerminalSession::stateChanged, &loop, &QEventLoop::quit);
-    while (session.state().kind == SessionState::Kind::connected)
+    while (session.state().kind == ConnectionState::Kind::connected)
         loop.exec();
 }
 

@@ -18,7 +18,7 @@ constexpr int rowsPerPage = 15;
 
 bool hasOpenQuestion(FileBrowserSession& browser)
 {
-    constexpr auto awaitingTrust = FilePane::ConnState::Kind::awaitingTrust;
+    constexpr auto awaitingTrust = ConnectionState::Kind::awaitingTrust;
     return browser.conflict() || browser.prompt() || browser.pendingDelete() || browser.viewer() ||
            browser.left().state().kind == awaitingTrust || browser.right().state().kind == awaitingTrust;
 }

@@ -86,7 +86,7 @@ QWidget* FileBrowserView::makeBanner()
 void FileBrowserView::aimFocus()
 {
     const PaneSide other = opposite(m_browser.activeSide());
-    const bool otherAsks = m_browser.pane(other).state().kind == FilePane::ConnState::Kind::awaitingTrust;
+    const bool otherAsks = m_browser.pane(other).state().kind == ConnectionState::Kind::awaitingTrust;
     setFocusProxy(viewOf(otherAsks ? other : m_browser.activeSide()));
 }
 

@@ -13,7 +13,7 @@ namespace qm {
 
 namespace {
 
-using State = FilePane::ConnState::Kind;
+using State = ConnectionState::Kind;
 
 constexpr double sftpOpeningSeconds = 8;
 
@@ -41,18 +41,16 @@ QCoro::Task<FolderListing> list(std::shared_ptr<FileBackend> backend, const QByt
 
 } // namespace
 
-FilePane::FilePane(PaneSide side, ModelContext& context) : m_side(side), m_context(context), m_connector(context)
+FilePane::FilePane(PaneSide side, ModelContext& context) : m_side(side), m_context(context), m_life(context)
 {
-    QObject::connect(&m_connector, &HostConnector::dialing, this,
+    QObject::connect(&m_life, &ConnectionLife::stateChanged, this, &FilePane::stateChanged);
+    const HostConnector* connector = &m_life.connector();
+    QObject::connect(connector, &HostConnector::dialing, this,
                      [this](const QString& identity) { m_identity = identity; });
-    QObject::connect(&m_connector, &HostConnector::trustRequested, this,
-                     [this](const QString& pattern, const HostKeyInfo& key) {
-                         setState({.kind = State::awaitingTrust, .pattern = pattern, .key = key});
-                     });
-    QObject::connect(&m_connector, &HostConnector::established, this,
+    QObject::connect(connector, &HostConnector::established, this,
                      [this](const Connected& connection) { openSFTP(connection); });
-    QObject::connect(&m_connector, &HostConnector::failed, this, &FilePane::showProblem);
-    QObject::connect(&m_connector, &HostConnector::warning, this, &FilePane::warning);
+    QObject::connect(connector, &HostConnector::failed, this, &FilePane::showProblem);
+    QObject::connect(connector, &HostConnector::warning, this, &FilePane::warning);
     showPicker();
 }
 
@@ -79,7 +77,7 @@ void FilePane::selectHost(const Host& host, const QByteArray& startPath)
 void FilePane::showPicker()
 {
     setSource({}, Tr::tr("Host wählen"), DetectedOS::unknown);
-    setState({State::picker});
+    setState({State::idle});
 }
 
 void FilePane::adopt(const FilePane& other)
@@ -96,20 +94,19 @@ void FilePane::setSource(Source source, const QString& title, DetectedOS system)
     m_source = source;
     m_title = title;
     m_hostOS = system;
-    m_passwordHint.reset();
+    m_life.forgetPasswordHint();
     emit sourceChanged();
 }
 
-void FilePane::setState(ConnState state)
+void FilePane::setState(ConnectionState state)
 {
-    m_state = std::move(state);
-    emit stateChanged();
+    m_life.setState(std::move(state));
 }
 
 void FilePane::fail(const QString& text)
 {
     disconnect();
-    setState({State::failed, text});
+    setState(ConnectionState::closed(text));
 }
 
 void FilePane::connect()
@@ -117,32 +114,25 @@ void FilePane::connect()
     if (m_source.kind != Source::Kind::remote)
         return;
     if (const std::optional<Host> host = beginAttempt())
-        m_connector.start(*host);
+        m_life.connector().start(*host);
 }
 
 void FilePane::submitPassword(Secret password, bool remember)
 {
-    if (m_state.kind != State::needsPassword)
-        return;
-    m_passwordHint.reset();
-    if (const std::optional<Host> host = beginAttempt())
-        m_connector.start(*host, std::move(password), remember);
+    m_life.submitPassword(std::move(password), remember, [this] { return beginAttempt(); });
 }
 
 std::optional<Host> FilePane::beginAttempt()
 {
     disconnect();
     const std::optional<Host> host = StoreDedupe::current<Host>(m_context, m_source.hostID);
-    setState(host ? ConnState{State::connecting} : ConnState{State::failed, Tr::tr("Host wurde gelöscht.")});
+    setState(host ? ConnectionState{State::connecting} : ConnectionState::closed(Tr::tr("Host wurde gelöscht.")));
     return host;
 }
 
 void FilePane::answerTrust(bool trusted)
 {
-    if (m_state.kind != State::awaitingTrust)
-        return;
-    setState({State::connecting});
-    m_connector.answerTrust(trusted);
+    m_life.answerTrust(trusted);
 }
 
 void FilePane::cancelConnect()
@@ -153,7 +143,7 @@ void FilePane::cancelConnect()
 void FilePane::disconnect()
 {
     std::exchange(m_attempt, {}).request_stop();
-    m_connector.cancel();
+    m_life.connector().cancel();
     m_backend.reset();
     m_path.clear();
     m_destination.reset();
@@ -166,16 +156,10 @@ void FilePane::disconnect()
 
 void FilePane::showProblem(const ConnectProblem& problem)
 {
-    using Kind = ConnectProblem::Kind;
-    switch (problem.kind) {
-    case Kind::passwordRejected: m_passwordHint = problem.text; [[fallthrough]];
-    case Kind::passwordMissing: return setState({State::needsPassword});
-    case Kind::hostKeyChanged:
-        return setState({.kind = State::blocked, .text = problem.text, .block = HostKeyBlock::changed});
-    case Kind::hostKeyConflict:
-        return setState({.kind = State::blocked, .text = problem.text, .block = HostKeyBlock::conflict});
-    default: return fail(problem.text);
-    }
+    ConnectionState next = ConnectionState::after(problem);
+    if (next.kind == State::closed)
+        disconnect();
+    setState(std::move(next));
 }
 
 QCoro::Task<> FilePane::openSFTP(Connected connection)
@@ -198,7 +182,7 @@ QCoro::Task<> FilePane::openSFTP(Connected connection)
         co_return;
     useBackend(std::move(backend));
 
-    auto detecting = m_connector.detectSystem(connection, m_source.hostID);
+    auto detecting = m_life.connector().detectSystem(connection, m_source.hostID);
     const DetectedOS system = co_await detecting;
     if (!attempt.stop_requested() && system != DetectedOS::unknown) {
         m_hostOS = system;
@@ -210,7 +194,7 @@ void FilePane::useBackend(std::shared_ptr<FileBackend> backend)
 {
     m_backend = std::move(backend);
     load(std::exchange(m_startPath, {}), false);
-    setState({State::ready});
+    setState({State::connected});
 }
 
 void FilePane::navigate(const QByteArray& path, bool push)

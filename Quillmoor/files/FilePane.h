@@ -2,8 +2,7 @@
 
 #include "Quillmoor/files/PaneRows.h"
 #include "Quillmoor/files/PaneSide.h"
-#include "Quillmoor/tabs/HostConnector.h"
-#include "Quillmoor/tabs/HostKeyBlock.h"
+#include "Quillmoor/tabs/ConnectionLife.h"
 #include "QuillmoorSSH/files/FileBackend.h"
 
 namespace qm {
@@ -24,21 +23,6 @@ public:
         bool operator==(const Source&) const = default;
     };
 
-    struct ConnState {
-        enum class Kind { picker, connecting, needsPassword, awaitingTrust, blocked, failed, ready };
-
-        Kind kind = Kind::picker;
-        /// Why it is blocked or has failed.
-        QString text;
-        /// What the trust question is about.
-        QString pattern;
-        HostKeyInfo key;
-        /// Which host key problem a blocked pane has.
-        HostKeyBlock block = HostKeyBlock::changed;
-
-        bool operator==(const ConnState&) const = default;
-    };
-
     FilePane(PaneSide side, ModelContext& context);
     ~FilePane() override;
 
@@ -48,9 +32,10 @@ public:
     bool isLocal() const { return m_source.kind == Source::Kind::local; }
     const QString& title() const { return m_title; }
     DetectedOS hostOS() const { return m_hostOS; }
-    const ConnState& state() const { return m_state; }
-    bool isReady() const { return m_state.kind == ConnState::Kind::ready; }
-    const std::optional<QString>& passwordHint() const { return m_passwordHint; }
+    /// Idle while the host picker shows, connected once the pane is ready, closed when it has failed.
+    const ConnectionState& state() const { return m_life.state(); }
+    bool isReady() const { return m_life.is(ConnectionState::Kind::connected); }
+    const std::optional<QString>& passwordHint() const { return m_life.passwordHint(); }
     /// A connection ends when its last holder lets go, so a transfer can finish or clean up after the pane has left.
     const std::shared_ptr<FileBackend>& backend() const { return m_backend; }
 
@@ -99,7 +84,7 @@ signals:
 
 private:
     void setSource(Source source, const QString& title, DetectedOS system);
-    void setState(ConnState state);
+    void setState(ConnectionState state);
     void fail(const QString& text);
     std::optional<Host> beginAttempt();
     void showProblem(const ConnectProblem& problem);
@@ -114,13 +99,11 @@ private:
 
     const PaneSide m_side;
     ModelContext& m_context;
-    HostConnector m_connector;
+    ConnectionLife m_life;
 
     Source m_source;
     QString m_title;
     DetectedOS m_hostOS = DetectedOS::unknown;
-    ConnState m_state;
-    std::optional<QString> m_passwordHint;
     /// "user@address:port" of the attempt under way.
     QString m_identity;
     QByteArray m_startPath;

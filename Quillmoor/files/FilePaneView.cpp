@@ -64,8 +64,8 @@ QWidget* connectingPanel(FilePane& pane)
 QWidget* failurePanel(FilePane& pane)
 {
     auto* retry = new Button(Tr::tr("Neu verbinden"), [&pane] { pane.connect(); });
-    return new StatePanel(new SymbolView("exclamationmark.triangle", 22, Palette::red), pane.state().text,
-                          identify(retry, paneIdentifier(pane.side(), "retry")),
+    return new StatePanel(new SymbolView("exclamationmark.triangle", 22, Palette::red),
+                          pane.state().text.value_or(QString()), identify(retry, paneIdentifier(pane.side(), "retry")),
                           new Button(Tr::tr("Anderer Host"), [&pane] { pane.showPicker(); }));
 }
 
@@ -93,11 +93,11 @@ void FilePaneView::showState()
 
 QWidget* FilePaneView::makeContent()
 {
-    using Kind = FilePane::ConnState::Kind;
+    using Kind = ConnectionState::Kind;
     FilePane& pane = m_pane;
-    const FilePane::ConnState& state = pane.state();
+    const ConnectionState& state = pane.state();
     switch (state.kind) {
-    case Kind::picker: return new SourcePicker(pane);
+    case Kind::idle: return new SourcePicker(pane);
     case Kind::connecting: return connectingPanel(pane);
     case Kind::needsPassword:
         return new PasswordPrompt(
@@ -105,9 +105,9 @@ QWidget* FilePaneView::makeContent()
             [&pane](Secret password, bool remember) { pane.submitPassword(std::move(password), remember); });
     case Kind::awaitingTrust:
         return new TrustPrompt(state.pattern, state.key, [&pane](bool trusted) { pane.answerTrust(trusted); });
-    case Kind::blocked: return new BlockedPanel(state.block, state.text);
-    case Kind::failed: return failurePanel(pane);
-    case Kind::ready: break;
+    case Kind::blocked: return new BlockedPanel(state.block, state.text.value_or(QString()));
+    case Kind::closed: return failurePanel(pane);
+    case Kind::connected: break;
     }
     return new FolderView(m_browser, pane);
 }

@@ -5,7 +5,7 @@
 
 namespace qm::selftest {
 
-using State = SessionState::Kind;
+using State = ConnectionState::Kind;
 
 /// A terminal tab that a step keeps an eye on. It may be missing, or close at any time: then it is in no state.
 class WatchedTab {

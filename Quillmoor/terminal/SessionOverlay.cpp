@@ -16,7 +16,7 @@
 namespace qm {
 namespace {
 
-using Kind = SessionState::Kind;
+using Kind = ConnectionState::Kind;
 
 constexpr int bannerMargin = 12;
 
@@ -64,7 +64,7 @@ void SessionOverlay::showState()
 QWidget* SessionOverlay::makeBanner() const
 {
     TerminalSession* session = &m_session;
-    const SessionState& state = session->state();
+    const ConnectionState& state = session->state();
     if (state.kind == Kind::connecting) {
         auto* cancel = new Button(Tr::tr("Abbrechen"), [session] { session->cancel(); });
         return banner(new Spinner, Tr::tr("Verbinde … (Zeitlimit %1 s)").arg(HostConnector::connectTimeout.count()),
@@ -82,7 +82,7 @@ QWidget* SessionOverlay::makeBanner() const
 QWidget* SessionOverlay::makeCard() const
 {
     TerminalSession* session = &m_session;
-    const SessionState& state = session->state();
+    const ConnectionState& state = session->state();
     switch (state.kind) {
     case Kind::awaitingTrust:
         return new TrustPrompt(state.pattern, state.key, [session](bool trusted) { session->answerTrust(trusted); });

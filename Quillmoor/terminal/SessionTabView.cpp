@@ -35,7 +35,7 @@ void SessionTabView::followState()
     setFocusProxy(target);
     // Otherwise Tab would lead from the card into the terminal, and never out again.
     m_terminal->setEnabled(target == m_terminal);
-    if (isVisible() && (moves || m_session.state().kind == SessionState::Kind::connected))
+    if (isVisible() && (moves || m_session.state().kind == ConnectionState::Kind::connected))
         setFocus();
 }
 

@@ -25,9 +25,8 @@ namespace qm {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = SessionState::Kind;
+using Kind = ConnectionState::Kind;
 
-constexpr std::array reconnectDelays{2s, 5s, 10s, 20s, 30s};
 constexpr auto autoCloseDelay = 3s;
 /// The time a shell gets to log out by itself when its tab closes.
 constexpr auto logoutGrace = 400ms;
@@ -93,7 +92,7 @@ TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, Mod
       m_hostID(hostID),
       m_title(std::move(title)),
       m_terminal(std::make_unique<TerminalView>()),
-      m_connector(context)
+      m_life(context)
 {
     m_reconnectDelay.setSingleShot(true);
     m_reconnectDelay.callOnTimeout([this] { connect(); });
@@ -142,21 +141,19 @@ void TerminalSession::wireTerminal()
     });
 }
 
-int TerminalSession::reconnectLimit()
-{
-    return int(reconnectDelays.size());
-}
-
 void TerminalSession::wireConnector()
 {
-    connect(&m_connector, &HostConnector::established, this, &TerminalSession::startShell);
-    connect(&m_connector, &HostConnector::failed, this, &TerminalSession::attemptFailed);
-    connect(&m_connector, &HostConnector::warning, this,
-            [this](const QString& text) { writeStatus(Tone::error, text); });
-    connect(&m_connector, &HostConnector::dialing, this,
+    connect(&m_life, &ConnectionLife::stateChanged, this, [this] {
+        m_autoCloseDelay.stop();
+        emit stateChanged();
+        emit labelChanged();
+    });
+    const HostConnector* connector = &m_life.connector();
+    connect(connector, &HostConnector::established, this, &TerminalSession::startShell);
+    connect(connector, &HostConnector::failed, this, &TerminalSession::attemptFailed);
+    connect(connector, &HostConnector::warning, this, [this](const QString& text) { writeStatus(Tone::error, text); });
+    connect(connector, &HostConnector::dialing, this,
             [this](const QString& identity) { writeStatus(Tone::info, Tr::tr("Verbinde mit %1 …").arg(identity)); });
-    connect(&m_connector, &HostConnector::trustRequested, this,
-            [this](const QString& pattern, const HostKeyInfo& key) { setState(State::awaitingTrust(pattern, key)); });
 }
 
 std::optional<Host> TerminalSession::fetchHost() const
@@ -169,7 +166,7 @@ TabLabel TerminalSession::label() const
     return {.identifier = "tab.session." + uuidString(id()),
             .title = m_title,
             .toolTip = m_remoteTitle.isEmpty() ? m_title : m_remoteTitle,
-            .dot = statusColor(m_state.kind)};
+            .dot = statusColor(state().kind)};
 }
 
 QWidget* TerminalSession::makeView()
@@ -190,10 +187,7 @@ std::unique_ptr<Tab> TerminalSession::duplicate() const
 
 void TerminalSession::setState(State state)
 {
-    m_state = std::move(state);
-    m_autoCloseDelay.stop();
-    emit stateChanged();
-    emit labelChanged();
+    m_life.setState(std::move(state));
 }
 
 void TerminalSession::writeStatus(Tone tone, const QString& message)
@@ -216,18 +210,18 @@ void TerminalSession::connect()
         setState(State::closed(Tr::tr("Host wurde gelöscht.")));
     } else if (is(Kind::idle) || is(Kind::closed) || is(Kind::needsPassword)) {
         beginAttempt(*host);
-        m_connector.start(*host);
+        m_life.connector().start(*host);
     }
 }
 
 void TerminalSession::submitPassword(Secret password, bool remember)
 {
-    const std::optional<Host> host = fetchHost();
-    if (!host || !is(Kind::needsPassword))
-        return;
-    m_passwordHint.reset();
-    beginAttempt(*host);
-    m_connector.start(*host, std::move(password), remember);
+    m_life.submitPassword(std::move(password), remember, [this] {
+        std::optional<Host> host = fetchHost();
+        if (host)
+            beginAttempt(*host);
+        return host;
+    });
 }
 
 void TerminalSession::beginAttempt(const Host& host)
@@ -239,10 +233,7 @@ void TerminalSession::beginAttempt(const Host& host)
 
 void TerminalSession::answerTrust(bool trusted)
 {
-    if (!is(Kind::awaitingTrust))
-        return;
-    setState({Kind::connecting});
-    m_connector.answerTrust(trusted);
+    m_life.answerTrust(trusted);
 }
 
 void TerminalSession::cancel()
@@ -261,24 +252,17 @@ void TerminalSession::attemptFailed(const ConnectProblem& problem)
 
     endReconnecting();
     switch (problem.kind) {
-    case passwordRejected:
-        m_passwordHint = problem.text;
-        writeStatus(Tone::error, Tr::tr("Passwort abgelehnt."));
-        [[fallthrough]];
-    case passwordMissing: return setState({Kind::needsPassword});
-    case hostKeyChanged:
-        writeStatus(Tone::error, Tr::tr("HOST-KEY GEÄNDERT – Verbindung gesperrt."));
-        return setState(State::blocked(HostKeyBlock::changed, problem.text));
-    case hostKeyConflict:
-        writeStatus(Tone::error, Tr::tr("WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt."));
-        return setState(State::blocked(HostKeyBlock::conflict, problem.text));
+    case passwordRejected: writeStatus(Tone::error, Tr::tr("Passwort abgelehnt.")); break;
+    case hostKeyChanged: writeStatus(Tone::error, Tr::tr("HOST-KEY GEÄNDERT – Verbindung gesperrt.")); break;
+    case hostKeyConflict: writeStatus(Tone::error, Tr::tr("WIDERSPRÜCHLICHE HOST-KEYS – Verbindung gesperrt.")); break;
     case noAnswer: writeStatus(Tone::error, problem.text); break;
     case loginRefused:
     case unreachable: writeStatus(Tone::error, Tr::tr("Fehler: %1").arg(problem.text)); break;
+    case passwordMissing:
     case incomplete:
     case hostKeyDeclined: break;
     }
-    setState(State::closed(problem.text));
+    setState(State::after(problem));
 }
 
 void TerminalSession::startShell(const Connected& connection)
@@ -291,7 +275,7 @@ void TerminalSession::startShell(const Connected& connection)
     followVisibility();
     endReconnecting();
     updateHost([](Host& host) { host.lastConnectedAt = Date::now(); });
-    m_connector.detectSystem(connection, *m_hostID);
+    m_life.connector().detectSystem(connection, *m_hostID);
     shellStarted();
 }
 
@@ -340,13 +324,13 @@ void TerminalSession::shellEnded()
 
 void TerminalSession::connectionLost(const QString& reason)
 {
-    if (!settings::autoReconnect.get() || m_reconnectIndex == reconnectLimit())
+    const std::optional<std::chrono::seconds> wait = settings::autoReconnect.get() ? m_reconnects.next() : std::nullopt;
+    if (!wait)
         return giveUp(reason);
     dropConnection();
-    const auto wait = reconnectDelays[m_reconnectIndex++];
     const QString next =
-        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnectIndex).arg(reconnectLimit()).arg(wait.count());
-    m_reconnectDelay.start(wait);
+        Tr::tr("Neuer Versuch %1/%2 in %3 s …").arg(m_reconnects.used()).arg(reconnectLimit()).arg(wait->count());
+    m_reconnectDelay.start(*wait);
     writeStatus(Tone::error, Tr::tr("Verbindung verloren (%1). %2").arg(reason, next));
     setState(State::closed(Tr::tr("Verbindung verloren. %1").arg(next)));
 }
@@ -407,7 +391,7 @@ void TerminalSession::teardown()
 
 void TerminalSession::dropConnection()
 {
-    m_connector.cancel();
+    m_life.connector().cancel();
     m_localProcess.reset();
     m_shell.reset();
     if (const auto connection = std::exchange(m_connected, std::nullopt))
@@ -417,7 +401,7 @@ void TerminalSession::dropConnection()
 void TerminalSession::endReconnecting()
 {
     m_reconnectDelay.stop();
-    m_reconnectIndex = 0;
+    m_reconnects.reset();
 }
 
 void TerminalSession::receive(const QByteArray& bytes)

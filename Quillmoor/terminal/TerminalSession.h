@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Quillmoor/tabs/HostConnector.h"
-#include "Quillmoor/tabs/SessionState.h"
+#include "Quillmoor/tabs/ConnectionLife.h"
+#include "Quillmoor/tabs/ReconnectSchedule.h"
 #include "Quillmoor/tabs/Tab.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
@@ -19,7 +19,7 @@ class TerminalSession : public Tab {
     Q_OBJECT
 
 public:
-    using State = SessionState;
+    using State = ConnectionState;
     using Tap = std::function<void(const QByteArray& bytes)>;
 
     /// Nothing runs until connect().
@@ -42,13 +42,13 @@ public:
     const QString& remoteTitle() const { return m_remoteTitle; }
     TerminalView& terminal() const { return *m_terminal; }
 
-    const State& state() const { return m_state; }
+    const State& state() const { return m_life.state(); }
     const std::optional<Connected>& connected() const { return m_connected; }
-    const std::optional<QString>& passwordHint() const { return m_passwordHint; }
+    const std::optional<QString>& passwordHint() const { return m_life.passwordHint(); }
     /// True from a lost connection until it is back or the tries have ended.
-    bool autoReconnecting() const { return m_reconnectIndex > 0; }
+    bool autoReconnecting() const { return m_reconnects.running(); }
     /// How often a lost connection is tried again.
-    static int reconnectLimit();
+    static int reconnectLimit() { return ReconnectSchedule::limit(); }
 
     using QObject::connect;
     /// Acts when the session is idle, closed or waiting for a password, and returns at once.
@@ -98,7 +98,7 @@ private:
     void followVisibility();
     void wireConnector();
 
-    bool is(State::Kind kind) const { return m_state.kind == kind; }
+    bool is(State::Kind kind) const { return m_life.is(kind); }
     void setState(State state);
     void writeStatus(Tone tone, const QString& message);
 
@@ -129,17 +129,15 @@ private:
     const std::unique_ptr<TerminalView> m_terminal;
     TerminalHighlighter m_highlighter;
 
-    State m_state;
-    HostConnector m_connector;
-    std::optional<QString> m_passwordHint;
+    ConnectionLife m_life;
     bool m_usesTmux = false;
     std::optional<QString> m_startLine;
     std::optional<Connected> m_connected;
     std::unique_ptr<ShellSession> m_shell;
     std::unique_ptr<LocalProcess> m_localProcess;
 
-    /// The tries used in the running series of reconnects.
-    int m_reconnectIndex = 0;
+    /// Counts the tries of a series of reconnects; the timer waits for the next one.
+    ReconnectSchedule m_reconnects;
     QTimer m_reconnectDelay;
     QTimer m_autoCloseDelay;
 };

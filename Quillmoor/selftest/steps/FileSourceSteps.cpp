@@ -6,15 +6,17 @@ namespace qm::selftest {
 
 namespace {
 
-using ConnKind = FilePane::ConnState::Kind;
+using ConnKind = ConnectionState::Kind;
 
+/// A pane names the states after what it shows.
 QString stateText(const FilePane& pane)
 {
-    static const QStringList names{"picker",  "connecting", "needsPassword", "awaitingTrust",
-                                   "blocked", "failed",     "ready"};
-    const FilePane::ConnState& state = pane.state();
+    static const QStringList names{"picker", "connecting", "needsPassword", "awaitingTrust",
+                                   "ready",  "blocked",    "failed"};
+    const ConnectionState& state = pane.state();
     const QString name = names.value(int(state.kind));
-    return state.text.isEmpty() ? name : name + '(' + state.text + ')';
+    const QString text = state.text.value_or(QString());
+    return text.isEmpty() ? name : name + '(' + text + ')';
 }
 
 QCoro::Task<> openTab(FileTest& files)
@@ -50,7 +52,7 @@ QCoro::Task<> connectRight(FileTest& files)
 {
     SelfTest& test = files.test;
     FilePane& right = files.right();
-    test.check("rechts Host-Auswahl", right.state().kind == ConnKind::picker);
+    test.check("rechts Host-Auswahl", right.state().kind == ConnKind::idle);
     co_await delay(500ms);
     test.screenshot("20-sftp-auswahl");
     co_await test.checkClick("Klick Host 'Key-Host' in der Auswahl", "pane.right.picker.host.Key-Host");

@@ -18,7 +18,7 @@ namespace qm::test {
 
 namespace {
 
-using Kind = SessionState::Kind;
+using Kind = ConnectionState::Kind;
 
 constexpr int keyTabs = 12;
 constexpr int serverTabs = 6;

@@ -19,8 +19,8 @@
 namespace qm::test {
 namespace {
 
-using Kind = SessionState::Kind;
-using PaneKind = FilePane::ConnState::Kind;
+using Kind = ConnectionState::Kind;
+using PaneKind = ConnectionState::Kind;
 
 std::unique_ptr<QuillmoorApp> makeApp()
 {
@@ -117,7 +117,7 @@ protected:
             EXPECT_TRUE(reaches(*terminals[index], kinds[index]));
         for (qsizetype index = 0; index < paneKinds.size(); ++index)
             EXPECT_TRUE(eventually([&] { return browsers[index]->right().state().kind == paneKinds[index]; }))
-                << browsers[index]->right().state().text.toStdString();
+                << browsers[index]->right().state().description().toStdString();
 
         for (FileBrowserSession* transferring : {&running, &stuck, &halted}) {
             ASSERT_FALSE(transferring->transfers().isEmpty()) << transferring->message().value_or("").toStdString();

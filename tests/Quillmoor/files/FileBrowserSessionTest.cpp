@@ -144,7 +144,8 @@ TEST_F(FileBrowserSessionTest, RemovesWhatACutLeftOnceTheTabReachesTheServerAgai
 
     TestServer server;
     browser.right().selectHost(addTrustedHost(server.as(), context));
-    ASSERT_TRUE(eventually([&] { return browser.right().isReady(); })) << browser.right().state().text.toStdString();
+    ASSERT_TRUE(eventually([&] { return browser.right().isReady(); }))
+        << browser.right().state().description().toStdString();
     browser.right().navigate(path("a"));
     ASSERT_TRUE(eventually([&] { return browser.right().path() == path("a"); }));
 
@@ -163,7 +164,7 @@ TEST_F(FileBrowserSessionTest, RemovesWhatACutLeftOnceTheTabReachesTheServerAgai
     EXPECT_THAT(browser.message().value_or("").toStdString(), testing::HasSubstr("\"big\""));
 
     server.restart();
-    ASSERT_TRUE(eventually([&] { return browser.right().state().kind == FilePane::ConnState::Kind::failed; }));
+    ASSERT_TRUE(eventually([&] { return browser.right().state().kind == ConnectionState::Kind::closed; }));
     browser.right().connect();
     EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(folder.filePath("a/big")); }));
     EXPECT_TRUE(browser.right().isReady());

@@ -10,7 +10,7 @@
 namespace qm::test {
 namespace {
 
-using State = FilePane::ConnState::Kind;
+using State = ConnectionState::Kind;
 
 class FilePaneTest : public StoreFixture {
 protected:
@@ -21,7 +21,8 @@ TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWin
 {
     TestServer server;
     pane.selectHost(addTrustedHost(server.as(), context));
-    ASSERT_TRUE(eventually([&] { return pane.isReady() && pane.rowCount() > 0; })) << pane.state().text.toStdString();
+    ASSERT_TRUE(eventually([&] { return pane.isReady() && pane.rowCount() > 0; }))
+        << pane.state().description().toStdString();
     auto* sftp = dynamic_cast<SFTPFileBackend*>(pane.backend().get());
     ASSERT_NE(sftp, nullptr);
     sftp->requestTimeout = 2;
@@ -29,9 +30,9 @@ TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWin
     server.freeze();
     pane.refresh();
     bool isReported = false;
-    const auto stall = longestStallUntil([&] { return pane.state().kind == State::failed; }, isReported);
+    const auto stall = longestStallUntil([&] { return pane.state().kind == State::closed; }, isReported);
     EXPECT_TRUE(isReported);
-    EXPECT_THAT(pane.state().text.toStdString(), testing::StartsWith("Verbindung verloren"));
+    EXPECT_THAT(pane.state().text.value_or(QString()).toStdString(), testing::StartsWith("Verbindung verloren"));
     // Waiting on the main thread would hold the window for the whole 2 s; a busy machine alone delays a tick by tens of
     // milliseconds.
     EXPECT_LT(stall, 250ms);
@@ -40,7 +41,8 @@ TEST_F(FilePaneTest, ReportsASilentServerAfterItsTimeLimitWithoutHoldingUpTheWin
 
     server.thaw();
     pane.connect();
-    EXPECT_TRUE(eventually([&] { return pane.isReady() && pane.rowCount() > 0; })) << pane.state().text.toStdString();
+    EXPECT_TRUE(eventually([&] { return pane.isReady() && pane.rowCount() > 0; }))
+        << pane.state().description().toStdString();
 }
 
 TEST_F(FilePaneTest, APortOutOfRangeFailsBeforeAPasswordIsAskedFor)
@@ -50,7 +52,7 @@ TEST_F(FilePaneTest, APortOutOfRangeFailsBeforeAPasswordIsAskedFor)
     context.insert(host);
     pane.selectHost(host);
     ASSERT_TRUE(eventually([&] { return pane.state().kind != State::connecting; }));
-    EXPECT_EQ(pane.state().kind, State::failed);
+    EXPECT_EQ(pane.state().kind, State::closed);
     EXPECT_EQ(pane.state().text, "Ungültiger Port: 99999999999.");
 }
 
@@ -77,7 +79,7 @@ TEST_F(FilePaneTest, ForgetsTheFolderOfTheSourceThatItLeaves)
     EXPECT_TRUE(pane.marked().isEmpty());
     EXPECT_FALSE(pane.canGoBack() || pane.canGoForward());
     EXPECT_FALSE(pane.backend());
-    EXPECT_TRUE(eventually([&] { return pane.state().kind == State::failed; }));
+    EXPECT_TRUE(eventually([&] { return pane.state().kind == State::closed; }));
 }
 
 } // namespace

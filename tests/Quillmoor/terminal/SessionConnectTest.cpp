@@ -20,7 +20,7 @@ TEST_F(SessionConnect, AsksAboutAnUnknownKeyAndStoresItOnlyWhenTrusted)
     const Host host = addHost(Rig::keyHost(), context);
     TerminalSession& session = TerminalSession::open(sessions, host);
     ASSERT_TRUE(reaches(session, Kind::awaitingTrust));
-    EXPECT_EQ(session.state(), SessionState::awaitingTrust("[127.0.0.1]:2201", *HostKeyInfo::parse(Rig::hostKey())));
+    EXPECT_EQ(session.state(), ConnectionState::awaitingTrust("[127.0.0.1]:2201", *HostKeyInfo::parse(Rig::hostKey())));
 
     session.answerTrust(false);
     ASSERT_TRUE(reaches(session, Kind::closed));
@@ -61,7 +61,7 @@ TEST_F(SessionConnect, CancellingDuringASlowHandshakeNeverRaisesTheTrustPrompt)
     server.thaw();
     spin(1s);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(session.state(), SessionState::closed("Abgebrochen."));
+    EXPECT_EQ(session.state(), ConnectionState::closed("Abgebrochen."));
 }
 
 TEST_F(SessionConnect, ATabMayGoAwayAtAnyPointOfAnAttempt)
@@ -238,7 +238,7 @@ TEST_F(SessionConnect, NeitherAnExitNorARefusedShellReconnects)
     const auto client = session.connected()->client;
     session.terminal().sendText("exit 1\r");
     ASSERT_TRUE(shows(session, "Sitzung beendet."));
-    EXPECT_EQ(session.state(), SessionState::closed());
+    EXPECT_EQ(session.state(), ConnectionState::closed());
     EXPECT_FALSE(session.autoReconnecting());
     EXPECT_FALSE(client->isActive());
 
@@ -257,11 +257,11 @@ TEST_F(SessionConnect, AWakeDropsOnlyTheConnectionsThatHaveDied)
     dead.connected()->client->close();
     sessions.handleWake();
 
-    EXPECT_EQ(dead.state(), SessionState::closed("Ruhezustand"));
+    EXPECT_EQ(dead.state(), ConnectionState::closed("Ruhezustand"));
     alive.terminal().sendText("echo wach-$((1+1))\r");
     EXPECT_TRUE(shows(alive, "wach-2"));
     EXPECT_EQ(alive.state().kind, Kind::connected);
-    EXPECT_EQ(dead.state(), SessionState::closed("Ruhezustand"));
+    EXPECT_EQ(dead.state(), ConnectionState::closed("Ruhezustand"));
 }
 
 TEST_F(SessionConnect, FindingTheHostDeletedClosesTheConnection)
@@ -271,7 +271,7 @@ TEST_F(SessionConnect, FindingTheHostDeletedClosesTheConnection)
     const auto client = session.connected()->client;
     context.remove<Host>(host.id);
     session.connect();
-    EXPECT_EQ(session.state(), SessionState::closed("Host wurde gelöscht."));
+    EXPECT_EQ(session.state(), ConnectionState::closed("Host wurde gelöscht."));
     EXPECT_FALSE(client->isActive());
 }
 

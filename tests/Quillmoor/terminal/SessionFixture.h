@@ -11,7 +11,7 @@
 
 namespace qm {
 
-inline void PrintTo(const SessionState& state, std::ostream* out)
+inline void PrintTo(const ConnectionState& state, std::ostream* out)
 {
     *out << state.description().toStdString();
 }
@@ -40,7 +40,7 @@ inline Host addTrustedHost(const Rig::Server& server, ModelContext& context)
     return addHost(server, context);
 }
 
-inline testing::AssertionResult reaches(const TerminalSession& session, SessionState::Kind kind)
+inline testing::AssertionResult reaches(const TerminalSession& session, ConnectionState::Kind kind)
 {
     if (eventually([&] { return session.state().kind == kind; }))
         return testing::AssertionSuccess();
@@ -59,7 +59,7 @@ inline testing::AssertionResult shows(const TerminalSession& session, QString te
 /// A store and a window's worth of tabs. Preferences that a test sets are gone after it.
 class SessionFixture : public StoreFixture {
 protected:
-    using Kind = SessionState::Kind;
+    using Kind = ConnectionState::Kind;
 
     SessionFixture()
     {
