@@ -7,6 +7,7 @@
 #include "bench/Bench.h"
 #include "tests/support/Support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
@@ -20,15 +21,17 @@ namespace {
 using namespace test;
 
 constexpr int configuredHosts = 2'000;
+// Enough rows that a sheet whose cost per row grows with the rows already there stands still for seconds.
+constexpr int manyConfiguredHosts = 20'000;
 constexpr int knownHostLines = 200'000;
 // One line in a thousand hides its name as ssh-keygen -H does, under a salt of its own.
 constexpr int everyHashedLine = 1'000;
 
 /// A config as a fleet has it: a block per host, a few wildcard blocks that add to many of them.
-QByteArray config()
+QByteArray config(int hosts = configuredHosts)
 {
     QByteArray text = "Host *.lan\n User admin\nHost db*\n Port 2222\n";
-    for (int number = 0; number < configuredHosts; ++number) {
+    for (int number = 0; number < hosts; ++number) {
         text += QString("Host node%1\n HostName node%1.example\n IdentityFile ~/.ssh/node%2\n")
                     .arg(number)
                     .arg(number % 10)
@@ -93,9 +96,29 @@ private:
     QDir m_folder;
 };
 
+/// Counts the switches that are made ready to show. Unlike counting them among the sheet's children, this costs the
+/// same however many rows there are, so it does not stall the window it watches.
+class ShownSwitches : public QObject {
+public:
+    ShownSwitches() { qApp->installEventFilter(this); }
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && qobject_cast<Switch*>(watched))
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 /// The longest time in which the window did not get its turn, from opening the sheet on ~/.ssh until it has laid out
 /// and painted every host.
-double sheetStallMilliseconds()
+double sheetStallMilliseconds(int hosts)
 {
     ModelContainer store;
     QWidget window;
@@ -113,11 +136,14 @@ double sheetStallMilliseconds()
         lastTurn = clock.elapsed();
     });
     beat.start(5);
+    const ShownSwitches switches;
     clock.start();
     auto* sheet = new ImportPreviewView(store.mainContext(), &window);
     sheet->open();
-    if (!eventually([&] { return sheet->findChildren<Switch*>().size() == configuredHosts; }, 60s))
+    if (!eventually([&] { return switches.count() == hosts; }, 120s))
         throw Error("the sheet does not show every host");
+    if (sheet->findChildren<Switch*>().size() != hosts)
+        throw Error("the sheet has a switch for something that is no host");
     // The rows that came last are laid out and painted on the turns that follow.
     spin(1s);
     return double(longest);
@@ -135,9 +161,13 @@ const Benchmark sshImport("sshimport", [] {
     report({"ssh scan 2000 hosts, 200k lines", "s", "each alone", medians(3, scanOfBoth, eachAlone), atMost(2)});
 
     installAppearance();
-    const HomeConfig home(hosts);
-    report({"import sheet stall, 2000 hosts", "ms", "limit", medians(3, sheetStallMilliseconds, [] { return 100.0; }),
-            atMost(1)});
+    for (const int count : {configuredHosts, manyConfiguredHosts}) {
+        const HomeConfig home(config(count));
+        report({QString("import sheet stall, %1 hosts").arg(count), "ms", "limit",
+                medians(
+                    3, [count] { return sheetStallMilliseconds(count); }, [] { return 100.0; }),
+                atMost(1)});
+    }
 });
 
 } // namespace

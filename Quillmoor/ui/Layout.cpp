@@ -1,6 +1,8 @@
 #include "Quillmoor/ui/Layout.h"
 
 #include <QEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace qm {
 
@@ -82,11 +84,20 @@ void clearLayout(QLayout* layout)
     }
 }
 
-ScrollArea::ScrollArea(QLayout* content)
+ScrollArea::ScrollArea(QLayout* content) : m_bar(new QScrollBar(Qt::Vertical, this))
 {
     setFrameShape(NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar lies over the content. Whenever Qt lays out a bar of its own that does, it first searches every widget
+    // inside for table headers to keep clear of, so each row added to a long list cost more than the one before. Its
+    // bar stays hidden and keeps taking the wheel and the keys; this one shows it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bar->hide();
+    QScrollBar* hidden = verticalScrollBar();
+    connect(hidden, &QScrollBar::rangeChanged, this, &ScrollArea::followBar);
+    connect(hidden, &QScrollBar::valueChanged, m_bar, &QScrollBar::setValue);
+    connect(m_bar, &QScrollBar::valueChanged, hidden, &QScrollBar::setValue);
     setWidgetResizable(true);
     setWidget(boxed(content));
     widget()->setAutoFillBackground(false);
@@ -118,7 +129,29 @@ bool ScrollArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == widget() && event->type() == QEvent::LayoutRequest)
         updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        followBar();
+    return handled;
+}
+
+void ScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    followBar();
+}
+
+void ScrollArea::followBar()
+{
+    const QScrollBar* hidden = verticalScrollBar();
+    m_bar->setRange(hidden->minimum(), hidden->maximum());
+    m_bar->setPageStep(hidden->pageStep());
+    m_bar->setSingleStep(hidden->singleStep());
+    m_bar->setValue(hidden->value());
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_bar);
+    m_bar->setGeometry(QStyle::visualRect(layoutDirection(), rect(), {width() - extent, 0, extent, height()}));
+    m_bar->setVisible(hidden->maximum() > hidden->minimum());
+    m_bar->raise();
 }
 
 } // namespace qm

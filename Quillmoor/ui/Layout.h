@@ -61,6 +61,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void followBar();
+
+    QScrollBar* m_bar;
 };
 
 } // namespace qm
