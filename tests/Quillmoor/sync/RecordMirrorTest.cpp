@@ -250,6 +250,29 @@ TEST_F(RecordMirrorTest, ADeletionWhileTheFolderIsAwayTravelsWhenItComesBack)
     EXPECT_EQ(b->context.get<Host>(kept.id), kept);
 }
 
+TEST_F(RecordMirrorTest, WhatChangedWhileNoMirrorRanTravelsAtTheNextStart)
+{
+    const Host edited("nas", "10.0.0.5", 22, "admin"), deleted("pi", "10.0.0.6", 22, "pi");
+    a->context.insert(edited);
+    a->context.insert(deleted);
+    meet();
+    ASSERT_TRUE(b->context.get<Host>(deleted.id));
+
+    // As when the program quits within the second before a change would have been exchanged.
+    a.reset();
+    const QString folder = shared.dataFolder("a");
+    tick();
+    {
+        ModelContainer store(folder);
+        store.mainContext().remove<Host>(deleted.id);
+        store.mainContext().update<Host>(edited.id, [](Host& host) { host.port = 2222; });
+    }
+    a.emplace(folder);
+    meet();
+    EXPECT_FALSE(b->context.get<Host>(deleted.id));
+    EXPECT_EQ(b->context.get<Host>(edited.id)->port, 2222);
+}
+
 TEST_F(RecordMirrorTest, WhatAnEarlierVersionRememberedOfDeletionsIsKept)
 {
     const Host host("nas", "10.0.0.5", 22, "admin"), other("alt", "10.0.0.9", 22, "admin");
