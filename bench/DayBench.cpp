@@ -15,8 +15,8 @@ using namespace test;
 constexpr int rounds = 200;
 
 /// The thirty tabs of a working day, opened and closed again and again: what the process holds at the end against
-/// what it held after the first round. The resident size has no goal, as it follows the number of heaps that threads
-/// have been given; the heap itself shows what is held.
+/// what it held after the first round. The resident size is that of the anonymous pages once the heaps have given
+/// back what they can; without that it swings by more than what a round leaves behind.
 const Benchmark day("day", [] {
     installAppearance();
     QuillmoorApp app(std::make_unique<ModelContainer>());
@@ -31,7 +31,11 @@ const Benchmark day("day", [] {
     report({"threads after a day", "", "start", {double(end.threads), double(start.threads)}, atMost(1)});
     report({"descriptors after a day", "", "start", {double(end.descriptors), double(start.descriptors)}, atMost(1)});
     report({"heap after a day", "MiB", "start", {end.heapMebibytes, start.heapMebibytes}, atMost(1.1)});
-    report({"resident after a day", "MiB", "start", {end.residentMebibytes, start.residentMebibytes}});
+    report({"resident after a day, heaps trimmed",
+            "MiB",
+            "start",
+            {end.residentMebibytes, start.residentMebibytes},
+            atMost(1.5)});
 });
 
 } // namespace

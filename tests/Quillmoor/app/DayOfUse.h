@@ -20,8 +20,7 @@ struct Usage {
     qsizetype descriptors = 0;
     /// The anonymous pages only, after unused heap has gone back to the system: pages of libraries and fonts come from
     /// disk as code runs for the first time, and they are no memory that a tab holds. Each thread may get a heap of its
-    /// own, until there are eight for each core, and each keeps a few pages: with many short-lived threads this climbs
-    /// for a long while with nothing held, unless MALLOC_ARENA_MAX is small.
+    /// own, up to the program's limit, and each keeps a few pages.
     double residentMebibytes = 0;
     /// What has been allocated and not yet freed.
     double heapMebibytes = 0;
