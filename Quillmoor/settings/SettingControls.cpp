@@ -5,12 +5,6 @@
 
 namespace qm {
 
-void follow(const Setting& setting, const QObject* receiver, const std::function<void()>& show)
-{
-    setting.observe(receiver, show);
-    show();
-}
-
 Switch* addSettingSwitch(FormSection& section, const QString& label, const FlagSetting& setting)
 {
     Switch* control = section.addSwitch(label, setting.get());
