@@ -1,4 +1,4 @@
-#include "Quillmoor/settings/SettingControls.h"
+#include "Quillmoor/settingswindow/SettingSwitch.h"
 
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Switch.h"
