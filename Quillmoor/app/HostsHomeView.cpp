@@ -5,7 +5,6 @@
 #include "Quillmoor/keyviews/KeysView.h"
 #include "Quillmoor/keyviews/KnownHostsView.h"
 #include "Quillmoor/run/ThisRun.h"
-#include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/sshimport/ImportPreviewView.h"
 #include "Quillmoor/sync/SyncMonitor.h"

@@ -22,6 +22,12 @@ void Setting::observe(const QObject* receiver, std::function<void()> changed) co
     QObject::connect(&Preferences::standard(), &Preferences::writeFailed, receiver, filter);
 }
 
+void follow(const Setting& setting, const QObject* receiver, const std::function<void()>& show)
+{
+    setting.observe(receiver, show);
+    show();
+}
+
 bool defaultsBool(const char* key)
 {
     return Preferences::standard().flag(key).value_or(true);

@@ -22,6 +22,9 @@ struct Setting {
     void observe(const QObject* receiver, std::function<void()> changed) const;
 };
 
+/// Calls the function now, and after each change of the setting for as long as the receiver lives.
+void follow(const Setting& setting, const QObject* receiver, const std::function<void()>& show);
+
 /// A preference flag that counts as true unless it holds false.
 bool defaultsBool(const char* key);
 

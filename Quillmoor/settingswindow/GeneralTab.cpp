@@ -1,7 +1,7 @@
 #include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/lockviews/AppLockToggle.h"
-#include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/settingswindow/SettingSwitch.h"
 #include "Quillmoor/settingswindow/SettingsTabs.h"
 #include "Quillmoor/settingswindow/SyncSettingsSection.h"
 #include "Quillmoor/sync/SyncMonitor.h"

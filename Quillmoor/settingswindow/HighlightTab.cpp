@@ -1,5 +1,5 @@
-#include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/settingswindow/SettingSwitch.h"
 #include "Quillmoor/settingswindow/SettingsTabs.h"
 #include "Quillmoor/ui/Card.h"
 #include "Quillmoor/ui/Form.h"

@@ -1,7 +1,7 @@
 #include "Quillmoor/settingswindow/SyncSettingsSection.h"
 
-#include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/settingswindow/SettingSwitch.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Identifier.h"

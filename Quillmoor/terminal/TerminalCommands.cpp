@@ -1,7 +1,6 @@
 #include "Quillmoor/terminal/TerminalCommands.h"
 
 #include "Quillmoor/run/ThisRun.h"
-#include "Quillmoor/settings/SettingControls.h"
 #include "Quillmoor/settings/Settings.h"
 #include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/tabs/SessionManager.h"

@@ -6,8 +6,54 @@
 #include "tests/Quillmoor/sync/SharedCloud.h"
 #include "tests/Quillmoor/vault/VaultFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace qm::test {
 namespace {
+
+/// Where each member lies in the record, in bytes from its start.
+template <typename T, typename... Member>
+std::vector<std::ptrdiff_t> offsets(const T& record, const Member&... member)
+{
+    const auto* start = reinterpret_cast<const char*>(&record);
+    std::vector<std::ptrdiff_t> found{(reinterpret_cast<const char*>(&member) - start)...};
+    std::ranges::sort(found);
+    return found;
+}
+
+/// The members that the record's list walks.
+template <typename T>
+std::vector<std::ptrdiff_t> listedOffsets(const T& record)
+{
+    std::vector<std::ptrdiff_t> found;
+    RecordFields<T>::List::template each<T>(
+        [&](const RecordField&, auto member) { found.push_back(offsets(record, record.*member).front()); });
+    std::ranges::sort(found);
+    return found;
+}
+
+// A member missing from its list would be left out of the store, the sync files, the export and the merge without a
+// word. The bindings below stop compiling when a record gains or loses a member, which leads here and to the list.
+TEST(RecordFieldListTest, NamesEveryMemberOfEachRecordOnce)
+{
+    const Host host;
+    const auto& [h1, h2, h3, h4, h5, h6, h7, h8, h9, h10, h11, h12, h13, h14, h15, h16, h17, h18, h19, h20] = host;
+    EXPECT_EQ(listedOffsets(host),
+              offsets(host, h1, h2, h3, h4, h5, h6, h7, h8, h9, h10, h11, h12, h13, h14, h15, h16, h17, h18, h19, h20));
+    const HostGroup group;
+    const auto& [g1, g2, g3, g4, g5, g6, g7] = group;
+    EXPECT_EQ(listedOffsets(group), offsets(group, g1, g2, g3, g4, g5, g6, g7));
+    const Tag tag;
+    const auto& [t1, t2] = tag;
+    EXPECT_EQ(listedOffsets(tag), offsets(tag, t1, t2));
+    const SSHKeyRef key;
+    const auto& [k1, k2, k3, k4, k5, k6, k7] = key;
+    EXPECT_EQ(listedOffsets(key), offsets(key, k1, k2, k3, k4, k5, k6, k7));
+    const KnownHost knownHost;
+    const auto& [n1, n2, n3, n4, n5, n6, n7, n8] = knownHost;
+    EXPECT_EQ(listedOffsets(knownHost), offsets(knownHost, n1, n2, n3, n4, n5, n6, n7, n8));
+}
 
 /// A record of each kind with every field set to something that a new record does not have, so that a field that one
 /// way of saving or sending leaves behind comes back different.

@@ -1,15 +1,9 @@
-#include "Quillmoor/settings/SettingControls.h"
+#include "Quillmoor/settingswindow/SettingSwitch.h"
 
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Switch.h"
 
 namespace qm {
-
-void follow(const Setting& setting, const QObject* receiver, const std::function<void()>& show)
-{
-    setting.observe(receiver, show);
-    show();
-}
 
 Switch* addSettingSwitch(FormSection& section, const QString& label, const FlagSetting& setting)
 {
