@@ -1,5 +1,6 @@
 #include "Quillmoor/lock/AppLock.h"
 #include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Heaps.h"
 #include "bench/Bench.h"
 #include "tests/support/Rig.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
         std::cerr << "The benchmarks need the rig's servers: start them through scripts/bench.\n";
         return 2;
     }
+    // As the program does, before any thread: the day of use measures the heaps as the program keeps them, whatever
+    // ran before it here.
+    qm::limitHeaps();
     const QApplication application(argc, argv);
     // The windows are measured as they work, not behind the lock's cover.
     qm::AppLock::install({.preferences = &qm::Preferences::standard(), .neverLocks = true});

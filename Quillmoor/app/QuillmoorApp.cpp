@@ -14,22 +14,15 @@
 #include "Quillmoor/ui/PageWindow.h"
 #include "Quillmoor/ui/Sheet.h"
 #include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Heaps.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
 #include <QWindow>
 
-#include <malloc.h>
-
 namespace qm {
 
 namespace {
-
-/// Each connection, terminal reader and transfer has a thread of its own. While other threads are busy, glibc gives a
-/// new thread a heap of its own, up to eight for each core, and every heap keeps pages that a thread has left behind:
-/// over a day of tabs opened and closed the process held several times what it uses. Threads that share a few heaps
-/// hardly wait for each other, as each keeps a cache of small blocks.
-constexpr int heapLimit = 4;
 
 /// One action serves the menus of all windows; with one for each, its keys would be ambiguous.
 QAction* makeCommand(QObject* owner, const QString& title, Shortcut shortcut, std::function<void()> action)
@@ -50,10 +43,8 @@ QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
       m_help(makeCommand(this, Tr::tr("Quillmoor-Hilfe"), Shortcut::Help, [this] { openHelp(); })),
       m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
 {
-    // Before any connection starts: glibc fixes its limit once the first few heaps exist. A limit that the user set
-    // stays.
-    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX") && !qgetenv("GLIBC_TUNABLES").contains("arena_max"))
-        mallopt(M_ARENA_MAX, heapLimit);
+    // Before any connection starts.
+    limitHeaps();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         if (auto* window = qobject_cast<RootView*>(QApplication::activeWindow()))
             m_lastUsedWindow = window;
