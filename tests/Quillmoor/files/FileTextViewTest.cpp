@@ -71,6 +71,10 @@ protected:
     FileTextView* m_view = nullptr;
 };
 
+// Without the breaks the window stood still for a second over the short lines and for seconds over the long one. A busy
+// machine under the sanitizers holds it up for a third of a second all the same.
+constexpr std::chrono::milliseconds stallLimit(600);
+
 TEST_F(FileTextViewTest, ShowsAndSearchesOneLongLineWithoutHoldingUpTheWindow)
 {
     // Without the breaks Qt takes seconds over a line of this length, and minutes over one of 2 MiB.
@@ -79,8 +83,7 @@ TEST_F(FileTextViewTest, ShowsAndSearchesOneLongLineWithoutHoldingUpTheWindow)
     const qsizetype needle = ShortLines::defaultLongest * 50 - 2;
     line.replace(needle, 5, "Nadel");
 
-    // A busy machine alone delays the event loop by tens of milliseconds.
-    EXPECT_LT(open("minified.js", line), 250ms);
+    EXPECT_LT(open("minified.js", line), stallLimit);
     ASSERT_NE(m_view, nullptr);
     EXPECT_EQ(m_view->document()->toPlainText().remove('\n'), QString::fromLatin1(line));
 
@@ -95,7 +98,7 @@ TEST_F(FileTextViewTest, ShowsAndCopiesManyShortLinesWithoutHoldingUpTheWindow)
 {
     // Qt spends time on each paragraph, and 2 MiB of short lines took seconds.
     const QByteArray lines = QByteArray("ab\r\n\n").repeated(150'000);
-    EXPECT_LT(open("lines.txt", lines), 250ms);
+    EXPECT_LT(open("lines.txt", lines), stallLimit);
     ASSERT_NE(m_view, nullptr);
     m_view->selectAll();
     m_view->copy();
