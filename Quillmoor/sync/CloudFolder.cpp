@@ -14,8 +14,8 @@ namespace qm {
 
 namespace {
 
-/// A file of another device is a few hundred records at most.
-constexpr qint64 fileLimit = 16 << 20;
+/// Ten times what a catalogue of 50,000 hosts writes, and still a bound on what a damaged file can take.
+constexpr qint64 fileLimit = 256 << 20;
 
 } // namespace
 

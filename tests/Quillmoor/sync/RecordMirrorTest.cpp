@@ -341,4 +341,23 @@ TEST_F(RecordMirrorTest, ThousandsOfRecordsArriveInSteps)
                                     [&](const Host& host) { return b->context.get<Host>(host.id) == host; }));
 }
 
+TEST_F(RecordMirrorTest, ACatalogueOfTensOfThousandsOfHostsArrives)
+{
+    // 50,000 plain hosts fill about 26 MB; fewer hosts with long start commands make a file of that size quicker.
+    const QString command = QString("echo ").repeated(2000);
+    a->context.transaction([&] {
+        for (int number = 0; number < 2500; ++number) {
+            Host host(QString("node%1").arg(number), "192.0.2.1", 22, "admin");
+            host.startCommand = command;
+            a->context.insert(host);
+        }
+    });
+    a->exchange();
+    const QFileInfoList written = QDir(cloud()).entryInfoList({"*.records.json"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    ASSERT_GT(written[0].size(), 26'000'000);
+    b->exchange();
+    EXPECT_EQ(b->context.all<Host>().size(), 2500);
+}
+
 } // namespace qm::test
