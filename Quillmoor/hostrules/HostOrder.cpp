@@ -3,6 +3,8 @@
 #include "Quillmoor/store/ModelContext.h"
 #include "QuillmoorPlatform/base/Text.h"
 
+#include <QCollator>
+
 #include <algorithm>
 #include <limits>
 
@@ -24,25 +26,41 @@ QList<Host> hostsIn(const std::optional<QUuid>& groupID, const ModelContext& con
 
 } // namespace
 
-bool hostPrecedes(const Host& a, const Host& b)
+std::vector<qsizetype> hostOrder(const QList<Host>& hosts)
 {
-    if (position(a) != position(b))
-        return position(a) < position(b);
-    return naturalOrder().compare(a.displayName(), b.displayName()) < 0;
+    // Each name is collated once, which for 50,000 hosts is about twenty times fewer collations than collating the two
+    // names of every comparison.
+    struct Place {
+        qint64 position;
+        QCollatorSortKey name;
+        qsizetype index;
+    };
+    std::vector<Place> places;
+    places.reserve(hosts.size());
+    for (qsizetype index = 0; index < hosts.size(); ++index) {
+        const Host& host = hosts.at(index);
+        places.push_back({position(host), naturalOrder().sortKey(host.displayName()), index});
+    }
+    std::ranges::stable_sort(places, [&hosts](const Place& a, const Place& b) {
+        if (a.position != b.position)
+            return a.position < b.position;
+        const int byName = a.name.compare(b.name);
+        return byName != 0 ? byName < 0 : hosts.at(a.index).name < hosts.at(b.index).name;
+    });
+
+    std::vector<qsizetype> order;
+    order.reserve(places.size());
+    for (const Place& place : places)
+        order.push_back(place.index);
+    return order;
 }
 
 QList<Host> sortHosts(const QList<Host>& hosts)
 {
-    // Records are large to move, so their addresses are sorted.
-    std::vector<const Host*> order;
-    for (const Host& host : hosts)
-        order.push_back(&host);
-    std::ranges::stable_sort(order, [](const Host* a, const Host* b) { return hostPrecedes(*a, *b); });
-
     QList<Host> sorted;
     sorted.reserve(hosts.size());
-    for (const Host* host : order)
-        sorted.append(*host);
+    for (const qsizetype index : hostOrder(hosts))
+        sorted.append(hosts.at(index));
     return sorted;
 }
 

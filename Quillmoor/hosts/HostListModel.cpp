@@ -44,10 +44,8 @@ HostListModel::HostListModel(const ModelContext& context, QObject* parent)
 void HostListModel::reload()
 {
     beginResetModel();
-    // Hosts that the order cannot tell apart, such as "web" and "Web", go by their stored names.
-    QList<Host> hosts = m_context.all<Host>();
-    std::ranges::stable_sort(hosts, {}, &Host::name);
-    m_hosts = sortHosts(hosts);
+    m_hosts = m_context.all<Host>();
+    m_order = hostOrder(m_hosts);
     m_searchTexts = QStringList(m_hosts.size());
     arrange();
     endResetModel();
@@ -77,9 +75,9 @@ void HostListModel::arrange()
     std::ranges::stable_sort(groups, {}, &HostGroup::name);
 
     QHash<QUuid, QList<const Host*>> members;
-    for (qsizetype i = 0; i < m_hosts.size(); ++i) {
-        if (matchesSearch(i))
-            members[m_hosts.at(i).groupID.value_or(QUuid())].append(&m_hosts.at(i));
+    for (const qsizetype host : m_order) {
+        if (matchesSearch(host))
+            members[m_hosts.at(host).groupID.value_or(QUuid())].append(&m_hosts.at(host));
     }
 
     m_sections.clear();

@@ -61,8 +61,11 @@ private:
 
     const ModelContext& m_context;
     QString m_query;
+    /// As the store holds them, sharing its copy.
     QList<Host> m_hosts;
-    /// What a search looks through for each host; made by the first search that needs it.
+    /// The places in m_hosts, in the order of the list.
+    std::vector<qsizetype> m_order;
+    /// What a search looks through for each host, at its place in m_hosts; made by the first search that needs it.
     QStringList m_searchTexts;
     std::vector<Section> m_sections;
     std::vector<Line> m_lines;
