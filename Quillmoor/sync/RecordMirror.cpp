@@ -6,6 +6,7 @@
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -21,6 +22,9 @@ constexpr auto fileKind = "records";
 
 /// How many records the main thread compares or stores before it lets other work in.
 constexpr qsizetype step = 2000;
+/// And how long the main thread stores arrivals at most before it saves them: what follows each save, such as the
+/// host list sorting all hosts anew, grows with the store and lies in the same turn.
+constexpr auto takingTime = 20ms;
 
 /// Every record of the store at one moment. The lists share their contents with the store, and can be read on another
 /// thread while the store goes on changing.
@@ -315,6 +319,7 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
     for (bool more = true; more;) {
         more = false;
         qsizetype budget = step;
+        const QDeadlineTimer deadline(takingTime);
         QList<std::pair<RecordKey, MirrorEntry>> taken;
         {
             const QSet<RecordKey> touchedHere = std::exchange(m_touched, {});
@@ -326,7 +331,7 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
                 taken.clear();
                 forEachKind([&]<typename T>() {
                     auto& list = std::get<QList<Arrival<T>>>(arrivals.lists);
-                    for (; !list.isEmpty() && budget > 0; --budget) {
+                    for (; !list.isEmpty() && budget > 0 && !deadline.hasExpired(); --budget) {
                         const Arrival<T> arrival = list.takeLast();
                         const auto seen = m_entries.constFind(arrival.key);
                         if (touchedHere.contains(arrival.key) ||
