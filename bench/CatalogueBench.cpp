@@ -32,9 +32,9 @@ void fill(const QTemporaryDir& home, int hosts)
     addHosts(store.mainContext(), hosts);
 }
 
-/// The window and the mirror of a store with many hosts, as the program starts them, and the longest stall in the
-/// first ten seconds after the window came.
-double longestStallAfterStart(const QTemporaryDir& home)
+/// The window and the mirror of a store, as the program starts them, and the longest stall in the first ten seconds
+/// after the window came. Gives the hosts in the store at the end too.
+std::pair<double, qsizetype> longestStallAfterStart(const QTemporaryDir& home)
 {
     ModelContainer store(dataFolder(home));
     RootView window(store.mainContext());
@@ -45,7 +45,7 @@ double longestStallAfterStart(const QTemporaryDir& home)
     const LongestStall stall;
     monitor.start(store.mainContext(), {dataFolder(home), true, true});
     spin(10s);
-    return stall.milliseconds();
+    return {stall.milliseconds(), store.mainContext().all<Host>().size()};
 }
 
 const Benchmark catalogue("catalogue", [] {
@@ -63,17 +63,30 @@ const Benchmark catalogue("catalogue", [] {
 
     // Stores that have never been mirrored, whose every record is stamped at the first exchange; with the folder, all
     // of them are written too.
-    const QTemporaryDir unmirrored, fresh;
+    const QTemporaryDir unmirrored, fresh, other;
     fill(unmirrored, manyHosts);
     fill(fresh, manyHosts);
+    const QString cloud = dataFolder(fresh) + "/cloud";
     QDir(dataFolder(fresh)).mkdir("cloud");
     installAppearance();
-    report({"longest stall, 50000 hosts", "ms", "limit", {longestStallAfterStart(unmirrored), stallLimit}, atMost(1)});
-    const double firstExchange = longestStallAfterStart(fresh);
-    const QFileInfoList written = QDir(dataFolder(fresh) + "/cloud").entryInfoList({"*.records.json"}, QDir::Files);
+    report({"longest stall, 50000 hosts",
+            "ms",
+            "limit",
+            {longestStallAfterStart(unmirrored).first, stallLimit},
+            atMost(1)});
+    const double firstExchange = longestStallAfterStart(fresh).first;
+    const QFileInfoList written = QDir(cloud).entryInfoList({"*.records.json"}, QDir::Files);
     if (written.size() != 1 || written[0].size() < manyHosts * 100)
         throw Error("the first exchange did not write the hosts into the cloud folder");
     report({"longest stall, first exchange", "ms", "limit", {firstExchange, stallLimit}, atMost(1)});
+
+    // Another device with an empty store, whose first exchange takes in all of them.
+    QDir(other.path()).mkdir("quillmoorapp");
+    QFile::link(cloud, dataFolder(other) + "/cloud");
+    const auto [arrival, arrived] = longestStallAfterStart(other);
+    if (arrived != manyHosts)
+        throw Error(QString("%1 of %2 hosts arrived on the other device").arg(arrived).arg(manyHosts));
+    report({"longest stall, 50000 hosts arrive", "ms", "limit", {arrival, stallLimit}, atMost(1)});
 });
 
 } // namespace
