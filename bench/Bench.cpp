@@ -9,16 +9,6 @@
 
 namespace qm::bench {
 
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values.at(values.size() / 2);
-}
-
-} // namespace
-
 void report(const Figure& figure)
 {
     const auto [ours, peer] = figure.values;
@@ -38,6 +28,12 @@ Values medians(int rounds, const std::function<double()>& ours, const std::funct
 {
     const std::vector<double> values = medians(rounds, {ours, peer});
     return {values[0], values[1]};
+}
+
+double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
 }
 
 std::vector<double> medians(int rounds, const std::vector<std::function<double()>>& measures)

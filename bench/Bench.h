@@ -44,6 +44,7 @@ struct Figure {
 
 void report(const Figure& figure);
 
+double median(std::vector<double> values);
 /// Measures the two in turns, so that a busy machine hits both alike, and gives their medians.
 Values medians(int rounds, const std::function<double()>& ours, const std::function<double()>& peer);
 /// The same for any number of measures, whose medians come in their order.

@@ -36,7 +36,7 @@ void runInSession(const QString& program)
         loop.exec();
 }
 
-/// A script that measures from inside whichever terminal runs it, and leaves a number in $result.
+/// A script that measures from inside whichever terminal runs it, and leaves numbers in $result.
 class Probe {
 public:
     explicit Probe(const QString& body)
@@ -49,15 +49,18 @@ public:
         writeFile(m_folder.filePath("probe"), script.toUtf8(), 0700);
     }
 
-    double resultIn(void (*terminal)(const QString&)) const
+    std::vector<double> resultsIn(void (*terminal)(const QString&)) const
     {
         writeFile(m_folder.filePath("result"), "");
         terminal(m_folder.filePath("probe"));
-        bool isNumber = false;
-        const double result = readRegularFile(m_folder.filePath("result")).trimmed().toDouble(&isNumber);
-        if (!isNumber)
-            throw Error("the terminal had another size, or did not finish the probe");
-        return result;
+        std::vector<double> results;
+        for (const QByteArray& word : readRegularFile(m_folder.filePath("result")).simplified().split(' ')) {
+            bool isNumber = false;
+            results.push_back(word.toDouble(&isNumber));
+            if (!isNumber)
+                throw Error("the terminal had another size, or did not finish the probe");
+        }
+        return results;
     }
 
 private:
@@ -86,43 +89,51 @@ QByteArray logText(bool isColored)
     return text;
 }
 
-/// Runs each in turn, so that a busy machine hits all alike, and gives the median of each.
-std::vector<double> medians(int rounds, const std::vector<std::function<double()>>& runs)
-{
-    std::vector<std::vector<double>> values(runs.size());
-    for (int round = 0; round < rounds; ++round) {
-        for (size_t index = 0; index < runs.size(); ++index)
-            values[index].push_back(runs[index]());
-    }
-    std::vector<double> result;
-    for (std::vector<double>& measured : values) {
-        std::ranges::sort(measured);
-        result.push_back(measured[measured.size() / 2]);
-    }
-    return result;
-}
-
 const Benchmark cat("cat", [] {
     const QTemporaryDir folder;
     const QString log = folder.filePath("log");
-    // The answer to the cursor query shows that the terminal has worked through everything before it.
-    const Probe probe("begin=$(date +%s%3N); cat " + log + R"(; read -rsd R -p $'\e[6n'; )" +
-                      "result=$(($(date +%s%3N) - begin))");
-    const auto ours = [&](bool highlights) {
-        return [&probe, highlights] {
-            settings::highlightEnabled.set(highlights);
-            return probe.resultIn(runInSession);
-        };
+    // The answer to the cursor query shows that the terminal has worked through everything before it. The script's
+    // parent is the terminal, whose main thread reads, parses and draws in every peer, and whose schedstat begins
+    // with the nanoseconds that the thread has run.
+    const Probe probe("mainThread() { read -r ns _ </proc/$PPID/task/$PPID/schedstat; echo $ns; }\n"
+                      "begin=$(date +%s%3N); used=$(mainThread); cat " +
+                      log + R"(; read -rsd R -p $'\e[6n'; )" +
+                      "result=\"$(($(date +%s%3N) - begin)) $((($(mainThread) - used) / 1000000))\"");
+    // The time of each run, and the CPU time of the terminal's main thread on the side.
+    struct Terminal {
+        std::function<void()> prepare;
+        void (*run)(const QString&);
+        std::vector<double> cpu;
     };
-    const auto in = [&](void (*terminal)(const QString&)) {
-        return [&probe, terminal] { return probe.resultIn(terminal); };
+    std::array terminals{
+        Terminal{[] { settings::highlightEnabled.set(false); }, runInSession},
+        Terminal{[] { settings::highlightEnabled.set(true); }, runInSession},
+        Terminal{{}, runInKonsole},
+        Terminal{{}, runInUrxvt},
+        Terminal{{}, runInXterm},
+        Terminal{{}, runInBarePty},
     };
+    std::vector<std::function<double()>> measures;
+    for (Terminal& terminal : terminals) {
+        measures.emplace_back([&probe, &terminal] {
+            if (terminal.prepare)
+                terminal.prepare();
+            const std::vector<double> results = probe.resultsIn(terminal.run);
+            terminal.cpu.push_back(results.at(1));
+            return results.at(0);
+        });
+    }
+    // A pseudo-terminal's speed here swings by a third from one run to the next with where the kernel's threads are
+    // placed, for the bare one as much as for the terminals; seven rounds give medians that hold from run to run.
+    constexpr int rounds = 7;
     for (const bool isColored : {false, true}) {
         writeFile(log, logText(isColored));
-        const std::vector<double> times =
-            medians(3, {ours(false), ours(true), in(runInKonsole), in(runInUrxvt), in(runInXterm), in(runInBarePty)});
+        for (Terminal& terminal : terminals)
+            terminal.cpu.clear();
+        const std::vector<double> times = medians(rounds, measures);
         const auto [plain, highlighted, konsole, urxvt, xterm, pty] =
             std::array{times[0], times[1], times[2], times[3], times[4], times[5]};
+        const std::vector<double>& urxvtCpu = terminals[3].cpu;
         const QString name = QString("cat 50 MB ") + (isColored ? "coloured" : "plain");
         for (const bool highlights : {false, true}) {
             const QString line = highlights ? name + ", highlighted" : name;
@@ -131,6 +142,8 @@ const Benchmark cat("cat", [] {
             report({line, "ms", "urxvt", {time, urxvt}, highlights ? std::optional(atMost(1.0)) : std::nullopt});
             report({line, "ms", "xterm", {time, xterm}, std::nullopt});
             report({line, "ms", "bare pty", {time, pty}, highlights ? std::optional(atMost(1.15)) : std::nullopt});
+            const Values cpu{median(terminals[highlights].cpu), median(urxvtCpu)};
+            report({line + ", main thread CPU", "ms", "urxvt", cpu, std::nullopt});
         }
     }
 });
@@ -140,7 +153,7 @@ const Benchmark idle("idle", [] {
     const Probe probe(
         "used() { cat /proc/$PPID/task/*/schedstat | { while read -r t _; do ((sum += t)); done; echo $sum; }; }\n"
         "seq 1000; sleep 2; before=$(used); sleep 5; result=$((($(used) - before) / 1000))");
-    const double microseconds = probe.resultIn(runInSession);
+    const double microseconds = probe.resultsIn(runInSession).at(0);
     report({"idle terminal, CPU in 5 s", "ms", "limit", {microseconds / 1000, 5}, atMost(1)});
 });
 

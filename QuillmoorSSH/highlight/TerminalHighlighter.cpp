@@ -225,6 +225,13 @@ void TerminalHighlighter::handleCsi(std::string_view parameters, char finalByte)
 
 void TerminalHighlighter::trackSgr(std::string_view text)
 {
+    // Coloured output is mostly resets and palette colours, which need no walk through the parameters.
+    if (text.empty() || text == "0")
+        return resetColors();
+    if ((text.starts_with("38;5;") || text.starts_with("48;5;")) && text.find_first_of(":;", 5) == text.npos) {
+        (text.front() == '3' ? m_fgDefault : m_bgDefault) = false;
+        return;
+    }
     for (Parameters parameters(text); !parameters.atEnd();) {
         const int code = parameters.take();
         if (code == 0)

@@ -9,8 +9,13 @@
 namespace qm {
 namespace {
 
+using namespace std::chrono_literals;
+
 /// Little enough to be shown within a frame, so that keys and painting get their turn.
 constexpr qsizetype bufferLimit = 128 << 10;
+/// Output that follows an announcement this closely waits for more, up to this much, which nobody can see.
+constexpr auto gatherTime = 1ms;
+constexpr qsizetype gatherLimit = 16 << 10;
 
 using Block = std::array<char, 16 << 10>;
 
@@ -33,6 +38,7 @@ QByteArray PtyReader::take()
 {
     const std::lock_guard lock(m_mutex);
     m_hasRoom.notify_one();
+    m_isAnnounced = false;
     return std::exchange(m_buffer, {});
 }
 
@@ -57,10 +63,14 @@ void PtyReader::run()
     std::array<pollfd, 2> events{{{m_fd, POLLIN, 0}, {m_stopEvent.get(), POLLIN, 0}}};
     while (!events[1].revents) {
         const ssize_t count = read(m_fd, block.data(), block.size());
-        if (count < 0 && (errno == EAGAIN || errno == EINTR))
-            poll(events.data(), events.size(), -1);
-        else if (count <= 0 || !append({block.data(), count}))
+        if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
+            const std::optional<std::chrono::nanoseconds> wait = announceWhenDue();
+            const auto seconds = std::chrono::floor<std::chrono::seconds>(wait.value_or(0ns));
+            const timespec timeout{seconds.count(), (wait.value_or(0ns) - seconds).count()};
+            ppoll(events.data(), events.size(), wait ? &timeout : nullptr, nullptr);
+        } else if (count <= 0 || !append({block.data(), count})) {
             return;
+        }
     }
 }
 
@@ -68,11 +78,33 @@ void PtyReader::run()
 bool PtyReader::append(QByteArrayView bytes)
 {
     std::unique_lock lock(m_mutex);
-    if (m_buffer.isEmpty())
-        m_onOutput();
     m_buffer.append(bytes);
+    const bool isSoonAfter =
+        m_sinceAnnounced.isValid() && std::chrono::nanoseconds(m_sinceAnnounced.nsecsElapsed()) < gatherTime;
+    if (!m_isAnnounced && (!isSoonAfter || m_buffer.size() >= gatherLimit))
+        announce();
     m_hasRoom.wait(lock, [this] { return m_stopping || m_buffer.size() < bufferLimit; });
     return !m_stopping;
+}
+
+std::optional<std::chrono::nanoseconds> PtyReader::announceWhenDue()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_isAnnounced || m_buffer.isEmpty())
+        return std::nullopt;
+    const auto wait = gatherTime - std::chrono::nanoseconds(m_sinceAnnounced.nsecsElapsed());
+    if (wait > 0ns)
+        return wait;
+    announce();
+    return std::nullopt;
+}
+
+/// Called with the lock held.
+void PtyReader::announce()
+{
+    m_isAnnounced = true;
+    m_sinceAnnounced.start();
+    m_onOutput();
 }
 
 void PtyReader::stop()

@@ -3,19 +3,27 @@
 #include "QuillmoorPlatform/base/UniqueFd.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace qm {
 
 /// Collects a pseudo-terminal's output on a thread of its own, since the kernel hands it out only 4 KiB at a time. It
 /// stops reading while its buffer is full, which in turn holds up the program that writes.
+///
+/// The kernel passes a flood on a line or two at a time, and waking the consumer for each would cost it more than the
+/// lines do. So output that follows soon after the last call is gathered for a moment; what ends a quiet spell, such as
+/// the echo of a key, is announced at once.
 class PtyReader {
 public:
-    /// The descriptor must not block. `onOutput` runs on the reader's thread whenever the buffer ceases to be empty.
+    /// The descriptor must not block. `onOutput` runs on the reader's thread when the buffer holds output that it has
+    /// not yet announced, and not again until take() has emptied it.
     PtyReader(int fd, std::function<void()> onOutput);
     ~PtyReader();
 
@@ -27,6 +35,9 @@ public:
 private:
     void run();
     bool append(QByteArrayView bytes);
+    /// Announces what has waited long enough, or says how long it may still wait; none when nothing waits.
+    std::optional<std::chrono::nanoseconds> announceWhenDue();
+    void announce();
     void stop();
 
     const int m_fd;
@@ -35,6 +46,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_hasRoom;
     QByteArray m_buffer;
+    bool m_isAnnounced = false;
+    QElapsedTimer m_sinceAnnounced;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -76,6 +76,17 @@ TEST(LocalProcess, HoldsUpAFloodAndLosesNothingInEitherDirection)
     EXPECT_TRUE(flood.output == expected);
 }
 
+TEST(LocalProcess, WakesTheReceiverOnlyNowAndThenDuringAFlood)
+{
+    // The kernel passes this on a line or two at a time, which took a thousand deliveries per MiB.
+    Running flood("yes 'a line of a log, of an ordinary length for one' | head -c 8000000");
+    int deliveries = 0;
+    QObject::connect(flood.process.get(), &LocalProcess::received, [&] { ++deliveries; });
+    ASSERT_TRUE(flood.finishes());
+    ASSERT_GT(flood.output.size(), 8'000'000);
+    EXPECT_LT(deliveries, 8 * 200);
+}
+
 TEST(LocalProcess, CanBeInterruptedDuringAFloodAndEndsDespiteBackgroundJobs)
 {
     Running flood("yes");
