@@ -148,7 +148,8 @@ void compareWithPeers(const QString& route, const Rig::Server& server, qint64 me
         std::vector<std::function<double()>> measures{rate(ours)};
         for (const Peer& peer : peers)
             measures.push_back(rate(peer.copy));
-        const std::vector<double> rates = medians(3, measures);
+        // The machine may be shared, and a copy of half a GiB is over in a second: five rounds keep the median steady.
+        const std::vector<double> rates = medians(5, measures);
         const QString name = (direction == Direction::upload ? "upload, " : "download, ") + route;
         for (std::size_t index = 0; index < peers.size(); ++index)
             report({name, "MiB/s", peers[index].name, {rates[0], rates[index + 1]}, peers[index].goal});

@@ -15,14 +15,19 @@ SSHChannel::~SSHChannel()
 
 void SSHChannel::write(QByteArray bytes)
 {
-    // Small writes share a packet; large ones are not worth a copy.
-    constexpr qsizetype smallSize = 8 << 10;
+    // Writes that wait together are joined, copied here rather than on the connection's thread: libssh fills a packet
+    // from one piece only, so an SFTP write of 32 KiB and its header would otherwise take a full packet and a tiny one.
+    constexpr qsizetype joinedSize = 256 << 10;
     if (bytes.isEmpty())
         return;
     m_mailbox->post([&](Wishes& wishes) {
-        if (!wishes.input.isEmpty() && wishes.input.last().size() + bytes.size() <= smallSize)
-            wishes.input.last() += bytes;
-        else
+        if (!wishes.input.isEmpty() && wishes.input.last().size() + bytes.size() <= joinedSize) {
+            QByteArray& joined = wishes.input.last();
+            // Grown to the full size at once, so that each byte is copied here only once.
+            if (joined.capacity() < joined.size() + bytes.size())
+                joined.reserve(joinedSize);
+            joined += bytes;
+        } else
             wishes.input.append(std::move(bytes));
     });
 }

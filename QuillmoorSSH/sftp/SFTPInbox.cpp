@@ -3,6 +3,9 @@
 #include "QuillmoorSSH/sftp/SFTPError.h"
 #include "QuillmoorSSH/sftp/SFTPProtocol.h"
 
+#include <condition_variable>
+#include <optional>
+
 namespace qm {
 
 namespace {
@@ -13,34 +16,73 @@ constexpr quint32 longestPacket = 1 << 20;
 
 } // namespace
 
-/// One awaited reply, which is an empty packet when the session has ended.
+/// Where one reply is left for its waiter, which is an empty packet when the session has ended. A promise would do,
+/// but it makes a system call for every reply, on the connection's thread, whether anybody waits or not.
+class SFTPInbox::Slot {
+public:
+    void fill(QByteArray packet)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_packet = std::move(packet);
+            m_isFilled = true;
+        }
+        m_filled.notify_one();
+    }
+
+    bool isFilled() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_isFilled;
+    }
+
+    /// Gives the packet, or nothing when the deadline has passed first.
+    std::optional<QByteArray> take(Deadline deadline)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_filled.wait_until(lock, deadline, [this] { return m_isFilled; }))
+            return std::nullopt;
+        return std::move(m_packet);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_filled;
+    QByteArray m_packet;
+    bool m_isFilled = false;
+};
+
 class SFTPInbox::Ticket {
 public:
-    Ticket(std::shared_ptr<SFTPInbox> inbox, quint32 id, std::future<QByteArray> reply, Deadline deadline)
+    Ticket(std::shared_ptr<SFTPInbox> inbox, quint32 id, std::shared_ptr<Slot> slot, Deadline deadline)
         : m_inbox(std::move(inbox)),
           m_id(id),
-          m_reply(std::move(reply)),
+          m_slot(std::move(slot)),
           m_deadline(deadline)
     {
     }
-    ~Ticket() { m_inbox->forget(m_id); }
+    ~Ticket()
+    {
+        if (!m_slot->isFilled())
+            m_inbox->forget(m_id);
+    }
 
-    bool isReady() const { return m_reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    bool isReady() const { return m_slot->isFilled(); }
 
     QByteArray wait()
     {
-        if (m_reply.wait_until(m_deadline) != std::future_status::ready)
+        std::optional<QByteArray> packet = m_slot->take(m_deadline);
+        if (!packet)
             throw SFTPError::timeout();
-        QByteArray packet = m_reply.get();
-        if (packet.isEmpty())
+        if (packet->isEmpty())
             throw SFTPError::closed();
-        return packet;
+        return std::move(*packet);
     }
 
 private:
     const std::shared_ptr<SFTPInbox> m_inbox;
     const quint32 m_id;
-    std::future<QByteArray> m_reply;
+    const std::shared_ptr<Slot> m_slot;
     const Deadline m_deadline;
 };
 
@@ -85,7 +127,7 @@ void SFTPInbox::deliver(QByteArray packet)
     auto waiting = m_waiting.extract(in.uint32());
     lock.unlock();
     if (waiting)
-        waiting.mapped().set_value(std::move(packet));
+        waiting.mapped()->fill(std::move(packet));
 }
 
 void SFTPInbox::end(std::exception_ptr cause)
@@ -93,20 +135,20 @@ void SFTPInbox::end(std::exception_ptr cause)
     m_greeting.reject(cause ? cause : std::make_exception_ptr(SFTPUnavailable()));
     const std::lock_guard lock(m_mutex);
     m_ended = true;
-    for (auto& [id, reply] : std::exchange(m_waiting, {}))
-        reply.set_value({});
+    for (auto& [id, slot] : std::exchange(m_waiting, {}))
+        slot->fill({});
 }
 
 SFTPInbox::Expected SFTPInbox::expect(Deadline deadline)
 {
-    std::promise<QByteArray> reply;
+    const auto slot = std::make_shared<Slot>();
     const std::lock_guard lock(m_mutex);
     const quint32 id = m_nextId++;
-    const auto ticket = std::make_shared<Ticket>(shared_from_this(), id, reply.get_future(), deadline);
+    const auto ticket = std::make_shared<Ticket>(shared_from_this(), id, slot, deadline);
     if (m_ended)
-        reply.set_value({});
+        slot->fill({});
     else
-        m_waiting.emplace(id, std::move(reply));
+        m_waiting.emplace(id, slot);
     return {id, {[ticket] { return ticket->wait(); }, [ticket] { return ticket->isReady(); }}};
 }
 

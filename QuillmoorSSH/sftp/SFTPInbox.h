@@ -7,7 +7,7 @@
 
 #include <array>
 #include <chrono>
-#include <future>
+#include <mutex>
 #include <unordered_map>
 
 namespace qm {
@@ -35,6 +35,7 @@ public:
     Expected expect(Deadline deadline);
 
 private:
+    class Slot;
     class Ticket;
 
     void deliver(QByteArray packet);
@@ -50,7 +51,7 @@ private:
 
     Promise<QByteArray> m_greeting;
     std::mutex m_mutex;
-    std::unordered_map<quint32, std::promise<QByteArray>> m_waiting;
+    std::unordered_map<quint32, std::shared_ptr<Slot>> m_waiting;
     quint32 m_nextId = 1;
     bool m_ended = false;
 };
