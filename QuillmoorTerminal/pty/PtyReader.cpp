@@ -68,7 +68,13 @@ void PtyReader::run()
             const auto seconds = std::chrono::floor<std::chrono::seconds>(wait.value_or(0ns));
             const timespec timeout{seconds.count(), (wait.value_or(0ns) - seconds).count()};
             ppoll(events.data(), events.size(), wait ? &timeout : nullptr, nullptr);
-        } else if (count <= 0 || !append({block.data(), count})) {
+        } else if (count <= 0) {
+            // The program may live on without its terminal, and what was gathered would wait for its end.
+            const std::lock_guard lock(m_mutex);
+            if (!m_isAnnounced && !m_buffer.isEmpty())
+                announce();
+            return;
+        } else if (!append({block.data(), count})) {
             return;
         }
     }

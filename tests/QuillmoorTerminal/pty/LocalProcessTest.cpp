@@ -87,6 +87,18 @@ TEST(LocalProcess, WakesTheReceiverOnlyNowAndThenDuringAFlood)
     EXPECT_LT(deliveries, 8 * 200);
 }
 
+TEST(LocalProcess, DeliversTheEndOfAFloodAtOnceWhenTheProgramLetsGoOfItsTerminal)
+{
+    // The program lives on without its terminal, so the kernel has nothing more to give and nothing ends yet.
+    for (int round = 0; round < 5; ++round) {
+        Running flood("stty raw -echo; head -c 300000 /dev/zero; printf end; exec sleep 10 <&- >&- 2>&-");
+        const bool ended = eventually([&] { return flood.output.ends_with("end"); }, 2s);
+        ASSERT_TRUE(ended) << round << ": " << flood.output.size() << " bytes";
+        EXPECT_EQ(flood.output.size(), 300'003);
+        EXPECT_TRUE(flood.ends.empty());
+    }
+}
+
 TEST(LocalProcess, CanBeInterruptedDuringAFloodAndEndsDespiteBackgroundJobs)
 {
     Running flood("yes");
