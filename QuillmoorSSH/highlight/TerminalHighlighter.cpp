@@ -100,6 +100,24 @@ private:
     bool m_hadColon = false;
 };
 
+/// Whether the parameters are 38;5 or 48;5 and a palette index, with nothing after it. Asked for every colour of
+/// coloured output, so it looks at the bytes themselves rather than searching the text.
+bool namesOnePaletteColor(std::string_view text)
+{
+    constexpr std::string_view form = "8;5;";
+    if (text.size() <= form.size() || (text[0] != '3' && text[0] != '4'))
+        return false;
+    for (size_t at = 0; at < form.size(); ++at) {
+        if (text[at + 1] != form[at])
+            return false;
+    }
+    for (size_t at = form.size() + 1; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+    }
+    return true;
+}
+
 bool namesAlternateScreen(std::string_view modes)
 {
     for (Parameters parameters(modes); !parameters.atEnd();) {
@@ -228,7 +246,7 @@ void TerminalHighlighter::trackSgr(std::string_view text)
     // Coloured output is mostly resets and palette colours, which need no walk through the parameters.
     if (text.empty() || text == "0")
         return resetColors();
-    if ((text.starts_with("38;5;") || text.starts_with("48;5;")) && text.find_first_of(":;", 5) == text.npos) {
+    if (namesOnePaletteColor(text)) {
         (text.front() == '3' ? m_fgDefault : m_bgDefault) = false;
         return;
     }
