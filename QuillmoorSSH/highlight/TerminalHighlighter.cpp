@@ -1,6 +1,7 @@
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -27,14 +28,16 @@ bool isControl(unsigned char byte)
 /// The first control byte, eight bytes at a time over the plain text between them.
 const char* findControl(const char* p, const char* end)
 {
-    // A byte below 0x20 borrows into its top bit when 0x20 is taken away, and so does 0x7F once flipped to 0.
+    // A byte below 0x20 borrows into its top bit when 0x20 is taken away, and so does 0x7F once flipped to 0. No
+    // borrow comes from the bytes before the first control byte, so its top bit is the lowest set.
+    static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t ones = 0x0101010101010101;
     constexpr uint64_t tops = 0x80 * ones;
     for (uint64_t word = 0; end - p >= 8; p += 8) {
         std::memcpy(&word, p, 8);
         const uint64_t deleteBytes = word ^ 0x7F * ones;
-        if ((((word - 0x20 * ones) & ~word) | ((deleteBytes - ones) & ~deleteBytes)) & tops)
-            break;
+        if (const uint64_t controls = (((word - 0x20 * ones) & ~word) | ((deleteBytes - ones) & ~deleteBytes)) & tops)
+            return p + std::countr_zero(controls) / 8;
     }
     return std::find_if(p, end, [](char byte) { return isControl(byte); });
 }
