@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -235,11 +236,12 @@ int flattenCharacter(char* p)
 
 char* findNonAscii(char* p, char* end)
 {
+    static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t topBits = 0x8080808080808080;
     for (uint64_t word = 0; end - p >= 8; p += 8) {
         std::memcpy(&word, p, 8);
-        if (word & topBits)
-            break;
+        if (const uint64_t tops = word & topBits)
+            return p + std::countr_zero(tops) / 8;
     }
     return std::find_if(p, end, [](char c) { return c & 0x80; });
 }

@@ -1,6 +1,7 @@
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -27,14 +28,16 @@ bool isControl(unsigned char byte)
 /// The first control byte, eight bytes at a time over the plain text between them.
 const char* findControl(const char* p, const char* end)
 {
-    // A byte below 0x20 borrows into its top bit when 0x20 is taken away, and so does 0x7F once flipped to 0.
+    // A byte below 0x20 borrows into its top bit when 0x20 is taken away, and so does 0x7F once flipped to 0. No
+    // borrow comes from the bytes before the first control byte, so its top bit is the lowest set.
+    static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t ones = 0x0101010101010101;
     constexpr uint64_t tops = 0x80 * ones;
     for (uint64_t word = 0; end - p >= 8; p += 8) {
         std::memcpy(&word, p, 8);
         const uint64_t deleteBytes = word ^ 0x7F * ones;
-        if ((((word - 0x20 * ones) & ~word) | ((deleteBytes - ones) & ~deleteBytes)) & tops)
-            break;
+        if (const uint64_t controls = (((word - 0x20 * ones) & ~word) | ((deleteBytes - ones) & ~deleteBytes)) & tops)
+            return p + std::countr_zero(controls) / 8;
     }
     return std::find_if(p, end, [](char byte) { return isControl(byte); });
 }
@@ -99,6 +102,24 @@ private:
     bool m_atEnd = false;
     bool m_hadColon = false;
 };
+
+/// Whether the parameters are 38;5 or 48;5 and a palette index, with nothing after it. Asked for every colour of
+/// coloured output, so it looks at the bytes themselves rather than searching the text.
+bool namesOnePaletteColor(std::string_view text)
+{
+    constexpr std::string_view form = "8;5;";
+    if (text.size() <= form.size() || (text[0] != '3' && text[0] != '4'))
+        return false;
+    for (size_t at = 0; at < form.size(); ++at) {
+        if (text[at + 1] != form[at])
+            return false;
+    }
+    for (size_t at = form.size() + 1; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+    }
+    return true;
+}
 
 bool namesAlternateScreen(std::string_view modes)
 {
@@ -228,7 +249,7 @@ void TerminalHighlighter::trackSgr(std::string_view text)
     // Coloured output is mostly resets and palette colours, which need no walk through the parameters.
     if (text.empty() || text == "0")
         return resetColors();
-    if ((text.starts_with("38;5;") || text.starts_with("48;5;")) && text.find_first_of(":;", 5) == text.npos) {
+    if (namesOnePaletteColor(text)) {
         (text.front() == '3' ? m_fgDefault : m_bgDefault) = false;
         return;
     }

@@ -103,8 +103,13 @@ void Emulator::escape(char intermediate, char final)
 
 void Emulator::controlSequence(const ControlSequence& sequence)
 {
+    // Coloured output is mostly renditions; the switch below would find them only after a search over the names.
+    if (sequence.final == 'm' && !sequence.marker && !sequence.intermediate) {
+        applyRendition(sequence, m_screen.pen());
+        m_repeatable = false;
+        return;
+    }
     switch (name(sequence.marker, sequence.intermediate, sequence.final)) {
-    case 'm': applyRendition(sequence, m_screen.pen()); break;
     case 'h':
     case 'l':
     case name('?', 0, 'h'):

@@ -1,9 +1,48 @@
 #include "QuillmoorTerminal/emulator/Line.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qm {
+namespace {
+
+/// Writes a cell of the style for each character, as the eight bytes of a Cell: the code in the low half, the style
+/// in the high one. Sixteen characters go at a time where the processor allows, since this is where most output goes.
+void buildCells(std::string_view text, uint32_t style, std::byte* out)
+{
+    static_assert(std::endian::native == std::endian::little);
+    size_t at = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i styles = _mm_set1_epi32(int(style));
+    for (; text.size() - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i halves[2] = {_mm_unpacklo_epi8(bytes, zero), _mm_unpackhi_epi8(bytes, zero)};
+        auto* cells = reinterpret_cast<__m128i*>(out + at * sizeof(Cell));
+        for (const __m128i half : halves) {
+            for (const __m128i codes : {_mm_unpacklo_epi16(half, zero), _mm_unpackhi_epi16(half, zero)}) {
+                _mm_storeu_si128(cells++, _mm_unpacklo_epi32(codes, styles));
+                _mm_storeu_si128(cells++, _mm_unpackhi_epi32(codes, styles));
+            }
+        }
+    }
+#endif
+    const uint64_t high = uint64_t(style) << 32;
+    for (; at < text.size(); ++at) {
+        const uint64_t cell = high | static_cast<unsigned char>(text[at]);
+        std::memcpy(out + at * sizeof(Cell), &cell, sizeof(Cell));
+    }
+}
+
+} // namespace
 
 int Line::textLength() const
 {
@@ -59,15 +98,14 @@ void Line::truncate(int length)
 void Line::appendAscii(std::string_view text, uint32_t style)
 {
     reserveFor(size() + int(text.size()));
-    // Built aside and copied in as a block: appending cell by cell checks the capacity at every one. The room is
-    // raw bytes, since an array of cells would first set each one to a blank.
+    // Built aside and copied in as a block: growing the vector first would set every cell to a blank, and appending
+    // cell by cell checks the capacity at every one.
     constexpr size_t room = 128;
-    alignas(Cell) std::byte storage[room * sizeof(Cell)];
-    Cell* const built = reinterpret_cast<Cell*>(storage);
+    std::array<Cell, room> built;
     while (!text.empty()) {
         const std::string_view part = text.substr(0, room);
-        std::ranges::transform(part, built, [style](unsigned char ascii) { return Cell{ascii, Cell::Whole, style}; });
-        cells.insert(cells.end(), built, built + part.size());
+        buildCells(part, style, reinterpret_cast<std::byte*>(built.data()));
+        cells.insert(cells.end(), built.data(), built.data() + part.size());
         text.remove_prefix(part.size());
     }
 }

@@ -1,6 +1,7 @@
 #include "QuillmoorTerminal/emulator/Parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace qm {
@@ -24,11 +25,13 @@ bool isPrintableAscii(unsigned char byte)
 const unsigned char* skipPrintableAscii(const unsigned char* next, const unsigned char* end)
 {
     // Eight bytes at a time: only those from 0x20 to 0x7E keep their top bit clear in both the sum and the difference.
+    // Nothing carries out of the printable bytes below the first other one, so its top bit is the lowest set.
+    static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t ones = 0x0101010101010101;
     for (uint64_t word = 0; end - next >= 8; next += 8) {
         std::memcpy(&word, next, 8);
-        if (((word + ones) | (word - ' ' * ones)) & 0x80 * ones)
-            break;
+        if (const uint64_t others = ((word + ones) | (word - ' ' * ones)) & 0x80 * ones)
+            return next + std::countr_zero(others) / 8;
     }
     return std::find_if_not(next, end, [](unsigned char byte) { return isPrintableAscii(byte); });
 }

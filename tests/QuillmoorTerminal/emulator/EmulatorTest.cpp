@@ -81,6 +81,47 @@ TEST(Emulator, ColorsTheSameWhetherSequencesComeWholeOrInPieces)
     EXPECT_EQ(whole.styleAt(0, 4).foreground, (CellColor{200, CellColor::Indexed}));
 }
 
+TEST(Emulator, WritesLongTextAsItWritesEachCharacter)
+{
+    // Long runs of text are written in blocks, short ones and single characters one by one.
+    QByteArray printable;
+    for (char c = '!'; c < 0x7F; ++c)
+        printable += c;
+    printable += ' ';
+    const QByteArray output = "\e[38;5;196m" + printable + "\e[0m" + printable.left(33) + "\e[44m" +
+                              printable.repeated(3) + "\r\n\e[4hx" + printable.left(17);
+    Terminal whole(150, 6, output);
+    Terminal byteWise(150, 6);
+    for (const char& byte : output)
+        byteWise.emulator.feed({&byte, 1});
+    EXPECT_EQ(whole.text(), byteWise.text());
+    EXPECT_EQ(whole.allText().left(printable.size() + 33), QString::fromLatin1(printable + printable.left(33)));
+    for (int row = 0; row < 6; ++row) {
+        const Line& wholeLine = whole.screen().grid().line(whole.at(row, 0).line);
+        const Line& byteWiseLine = byteWise.screen().grid().line(byteWise.at(row, 0).line);
+        ASSERT_EQ(wholeLine.size(), byteWiseLine.size()) << row;
+        for (int column = 0; column < wholeLine.size(); ++column) {
+            EXPECT_EQ(wholeLine.at(column).code, byteWiseLine.at(column).code) << row << ' ' << column;
+            EXPECT_EQ(whole.styleAt(row, column), byteWise.styleAt(row, column)) << row << ' ' << column;
+        }
+    }
+    EXPECT_EQ(whole.styleAt(0, 94).foreground, (CellColor{196, CellColor::Indexed}));
+    EXPECT_EQ(whole.styleAt(0, 95), Style());
+    EXPECT_EQ(whole.styleAt(0, 140).background, (CellColor{4, CellColor::Indexed}));
+
+    // Text is read eight bytes at a time: whatever ends it is found at each place within them.
+    for (const QByteArray end : {"\x1f", "\x7f", "\xff", "\xc3\xa4", "\e[31m", "\b\b"}) {
+        for (int at = 0; at < 20; ++at) {
+            const QByteArray cut = printable.left(20).insert(at, end);
+            Terminal cutWhole(30, 2, cut);
+            Terminal cutByteWise(30, 2);
+            for (const char& byte : cut)
+                cutByteWise.emulator.feed({&byte, 1});
+            EXPECT_EQ(cutWhole.text(), cutByteWise.text()) << end.toHex().constData() << ' ' << at;
+        }
+    }
+}
+
 TEST(Emulator, AnswersQueriesButGivesNothingAway)
 {
     const std::pair<QByteArray, QByteArray> cases[] = {
