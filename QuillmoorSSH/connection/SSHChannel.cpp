@@ -2,6 +2,8 @@
 
 #include "QuillmoorSSH/connection/ChannelMailbox.h"
 
+#include <algorithm>
+
 namespace qm {
 
 using Wishes = ChannelMailbox::Wishes;
@@ -23,9 +25,11 @@ void SSHChannel::write(QByteArray bytes)
     m_mailbox->post([&](Wishes& wishes) {
         if (!wishes.input.isEmpty() && wishes.input.last().size() + bytes.size() <= joinedSize) {
             QByteArray& joined = wishes.input.last();
-            // Grown to the full size at once, so that each byte is copied here only once.
-            if (joined.capacity() < joined.size() + bytes.size())
-                joined.reserve(joinedSize);
+            // Grown well ahead at once, so that each byte of an upload is copied here only once, but no further than
+            // the bytes warrant: keystrokes for a server that has stopped reading would each hold the full size.
+            const qsizetype needed = joined.size() + bytes.size();
+            if (joined.capacity() < needed)
+                joined.reserve(std::min(joinedSize, 8 * needed));
             joined += bytes;
         } else
             wishes.input.append(std::move(bytes));

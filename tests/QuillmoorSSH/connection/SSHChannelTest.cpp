@@ -7,9 +7,20 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <fstream>
 
 namespace qm::test {
 namespace {
+
+/// The address space of this process in KiB, which also counts memory that was reserved and never touched.
+qint64 addressSpaceKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:"))
+            return std::stoll(line.substr(7));
+    return 0;
+}
 
 /// Keeps what a channel reports. Its bytes may be read once `size` or the end say that they are there.
 struct Recorder {
@@ -61,6 +72,27 @@ TEST(SSHChannel, OpensTheWindowOfASubsystemWide)
     const auto channel = connected.client->openSubsystem("sftp", {});
     const QRegularExpression tenMegabytesOrMore(R"(rcvd adjust \d{8})");
     EXPECT_TRUE(eventually([&] { return QString(server.log()).contains(tenMegabytesOrMore); }));
+}
+
+// Keystrokes and terminal answers for a server that has stopped reading wait in memory of their own size.
+TEST(SSHChannel, SmallWritesForAStalledServerTakeLittleMemory)
+{
+    const TestServer server({"Subsystem stall /bin/sleep 600"});
+    Recorder stall;
+    const Connected connected = connectTo(server.as());
+    const auto channel = connected.client->openSubsystem("stall", stall.listener());
+    ASSERT_TRUE(eventually([&] { return bool(stall.opened); }));
+    // More than the server's window and its pipe take.
+    channel->write(QByteArray(8 << 20, 'x'));
+    std::this_thread::sleep_for(1s);
+
+    const qint64 before = addressSpaceKiB();
+    std::jthread([&] {
+        for (int key = 0; key < 200'000; ++key)
+            channel->write("ab");
+    }).join();
+    EXPECT_LT(addressSpaceKiB() - before, 64 << 10);
+    channel->close();
 }
 
 TEST(SSHChannel, RefusalsAndEarlyClosesLeaveTheConnectionUsable)
