@@ -13,7 +13,7 @@ void report(const Figure& figure)
 {
     const auto [ours, peer] = figure.values;
     const double ratio = ours / peer;
-    std::printf("%-32s ours %9.2f %-6s %-10s %9.2f %-6s ratio %5.2f", qUtf8Printable(figure.name), ours,
+    std::printf("%-46s ours %9.2f %-6s %-10s %9.2f %-6s ratio %5.2f", qUtf8Printable(figure.name), ours,
                 qUtf8Printable(figure.unit), qUtf8Printable(figure.peerName), peer, qUtf8Printable(figure.unit), ratio);
     if (const auto& goal = figure.goal) {
         const bool isUpperBound = goal->bound == Goal::Bound::atMost;
