@@ -15,7 +15,8 @@ namespace qm {
 namespace {
 
 /// Writes a cell of the style for each character, as the eight bytes of a Cell: the code in the low half, the style
-/// in the high one. Sixteen characters go at a time where the processor allows, since this is where most output goes.
+/// in the high one. Sixteen or eight characters go at a time where the processor allows, since this is where most
+/// output goes.
 void buildCells(std::string_view text, uint32_t style, std::byte* out)
 {
     static_assert(std::endian::native == std::endian::little);
@@ -33,6 +34,16 @@ void buildCells(std::string_view text, uint32_t style, std::byte* out)
                 _mm_storeu_si128(cells++, _mm_unpackhi_epi32(codes, styles));
             }
         }
+    }
+    if (text.size() - at >= 8) {
+        const auto* bytes = reinterpret_cast<const __m128i*>(text.data() + at);
+        const __m128i half = _mm_unpacklo_epi8(_mm_loadl_epi64(bytes), zero);
+        auto* cells = reinterpret_cast<__m128i*>(out + at * sizeof(Cell));
+        for (const __m128i codes : {_mm_unpacklo_epi16(half, zero), _mm_unpackhi_epi16(half, zero)}) {
+            _mm_storeu_si128(cells++, _mm_unpacklo_epi32(codes, styles));
+            _mm_storeu_si128(cells++, _mm_unpackhi_epi32(codes, styles));
+        }
+        at += 8;
     }
 #endif
     const uint64_t high = uint64_t(style) << 32;
@@ -116,12 +127,11 @@ void Line::extendTo(int length)
     cells.resize(length);
 }
 
-void Line::reserveFor(int length)
+void Line::grow(int length)
 {
     // Doubling would leave the scrollback half empty, and growing cell by cell would allocate all the time.
     constexpr int step = 32;
-    if (length > int(cells.capacity()))
-        cells.reserve((length + step - 1) / step * step);
+    cells.reserve((length + step - 1) / step * step);
 }
 
 } // namespace qm

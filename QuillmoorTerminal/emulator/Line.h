@@ -56,7 +56,12 @@ private:
     }
 
     void extendTo(int length);
-    void reserveFor(int length);
+    void reserveFor(int length)
+    {
+        if (length > int(cells.capacity()))
+            grow(length);
+    }
+    void grow(int length);
 };
 
 } // namespace qm

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qm {
 namespace {
@@ -24,15 +27,18 @@ bool isPrintableAscii(unsigned char byte)
 
 const unsigned char* skipPrintableAscii(const unsigned char* next, const unsigned char* end)
 {
-    // Eight bytes at a time: only those from 0x20 to 0x7E keep their top bit clear in both the sum and the difference.
-    // Nothing carries out of the printable bytes below the first other one, so its top bit is the lowest set.
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t ones = 0x0101010101010101;
-    for (uint64_t word = 0; end - next >= 8; next += 8) {
-        std::memcpy(&word, next, 8);
-        if (const uint64_t others = ((word + ones) | (word - ' ' * ones)) & 0x80 * ones)
-            return next + std::countr_zero(others) / 8;
+#ifdef __SSE2__
+    // Sixteen bytes at a time. Compared as signed numbers, the bytes from 0x80 on lie below the space.
+    const __m128i beforeSpace = _mm_set1_epi8(' ' - 1);
+    const __m128i deleteByte = _mm_set1_epi8(char(del));
+    for (; end - next >= 16; next += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+        const __m128i printable =
+            _mm_andnot_si128(_mm_cmpeq_epi8(bytes, deleteByte), _mm_cmpgt_epi8(bytes, beforeSpace));
+        if (const int others = ~_mm_movemask_epi8(printable) & 0xFFFF)
+            return next + std::countr_zero(unsigned(others));
     }
+#endif
     return std::find_if_not(next, end, [](unsigned char byte) { return isPrintableAscii(byte); });
 }
 
@@ -162,7 +168,11 @@ Parser::Input Parser::parseWholeSequence(Input escape, Input end, Handler& handl
     Input next = escape + 1;
     if (next == end || *next++ != '[')
         return nullptr;
-    m_sequence = {};
+    // Parameters behind the count are never read, so only what is read is reset: this runs for every colour change.
+    m_sequence.marker = m_sequence.intermediate = 0;
+    m_sequence.count = 1;
+    m_sequence.values[0] = 0;
+    m_sequence.colons = 0;
     for (; next != end; ++next) {
         const unsigned char byte = *next;
         if (byte >= '0' && byte <= '9') {

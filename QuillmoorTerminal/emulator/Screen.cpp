@@ -66,6 +66,13 @@ void Screen::printAscii(std::string_view text)
     }
     m_lastCharacter = text.back();
     const uint32_t style = penId();
+    // Highlighted output has a colour change every few characters, so this runs for every word or two.
+    if (Line& line = currentLine(); !m_cursor.pendingWrap && !m_options.insert && m_cursor.column == line.size() &&
+                                    std::ssize(text) < rightLimit() - m_cursor.column) {
+        line.appendAscii(text, style);
+        m_cursor.column += int(text.size());
+        return;
+    }
     while (!text.empty()) {
         if (m_cursor.pendingWrap)
             wrap();

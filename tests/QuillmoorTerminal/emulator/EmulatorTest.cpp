@@ -109,12 +109,12 @@ TEST(Emulator, WritesLongTextAsItWritesEachCharacter)
     EXPECT_EQ(whole.styleAt(0, 95), Style());
     EXPECT_EQ(whole.styleAt(0, 140).background, (CellColor{4, CellColor::Indexed}));
 
-    // Text is read eight bytes at a time: whatever ends it is found at each place within them.
-    for (const QByteArray end : {"\x1f", "\x7f", "\xff", "\xc3\xa4", "\e[31m", "\b\b"}) {
-        for (int at = 0; at < 20; ++at) {
-            const QByteArray cut = printable.left(20).insert(at, end);
-            Terminal cutWhole(30, 2, cut);
-            Terminal cutByteWise(30, 2);
+    // Text is read sixteen bytes at a time: whatever ends it is found at each place within them and behind them.
+    for (const QByteArray end : {"\x1f", "\x7f", "\x80", "\xff", "\xc3\xa4", "\e[31m", "\b\b"}) {
+        for (int at = 0; at < 40; ++at) {
+            const QByteArray cut = printable.left(40).insert(at, end);
+            Terminal cutWhole(50, 2, cut);
+            Terminal cutByteWise(50, 2);
             for (const char& byte : cut)
                 cutByteWise.emulator.feed({&byte, 1});
             EXPECT_EQ(cutWhole.text(), cutByteWise.text()) << end.toHex().constData() << ' ' << at;
