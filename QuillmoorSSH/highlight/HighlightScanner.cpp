@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qm {
 namespace {
@@ -236,13 +238,12 @@ int flattenCharacter(char* p)
 
 char* findNonAscii(char* p, char* end)
 {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t topBits = 0x8080808080808080;
-    for (uint64_t word = 0; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, 8);
-        if (const uint64_t tops = word & topBits)
-            return p + std::countr_zero(tops) / 8;
+#ifdef __SSE2__
+    for (; end - p >= 16; p += 16) {
+        if (const int tops = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))))
+            return p + std::countr_zero(unsigned(tops));
     }
+#endif
     return std::find_if(p, end, [](char c) { return c & 0x80; });
 }
 

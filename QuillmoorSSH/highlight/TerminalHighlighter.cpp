@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qm {
 namespace {
@@ -25,20 +28,21 @@ bool isControl(unsigned char byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
-/// The first control byte, eight bytes at a time over the plain text between them.
+/// The first control byte, sixteen bytes at a time over the plain text between them.
 const char* findControl(const char* p, const char* end)
 {
-    // A byte below 0x20 borrows into its top bit when 0x20 is taken away, and so does 0x7F once flipped to 0. No
-    // borrow comes from the bytes before the first control byte, so its top bit is the lowest set.
-    static_assert(std::endian::native == std::endian::little);
-    constexpr uint64_t ones = 0x0101010101010101;
-    constexpr uint64_t tops = 0x80 * ones;
-    for (uint64_t word = 0; end - p >= 8; p += 8) {
-        std::memcpy(&word, p, 8);
-        const uint64_t deleteBytes = word ^ 0x7F * ones;
-        if (const uint64_t controls = (((word - 0x20 * ones) & ~word) | ((deleteBytes - ones) & ~deleteBytes)) & tops)
-            return p + std::countr_zero(controls) / 8;
+#ifdef __SSE2__
+    // A byte is below 0x20 where the lowest of it and 0x1F is itself.
+    const __m128i highestBelowSpace = _mm_set1_epi8(0x1F);
+    const __m128i deleteByte = _mm_set1_epi8(0x7F);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i controls = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highestBelowSpace), bytes),
+                                              _mm_cmpeq_epi8(bytes, deleteByte));
+        if (const int mask = _mm_movemask_epi8(controls))
+            return p + std::countr_zero(unsigned(mask));
     }
+#endif
     return std::find_if(p, end, [](char byte) { return isControl(byte); });
 }
 

@@ -97,6 +97,18 @@ TEST(TerminalHighlighter, SkipsOverlongAndMalformedRuns)
     });
 }
 
+TEST(TerminalHighlighter, FindsTheEndOfARunAndABadByteWhereverTheyStand)
+{
+    // Runs are searched for their end and for bytes that are not ASCII sixteen bytes at a time.
+    const QByteArray digits = QByteArray("1234567890").repeated(4);
+    for (int at = 1; at < digits.size(); ++at) {
+        SCOPED_TRACE(at);
+        for (const char control : {'\x01', '\t', '\x1f', '\x7f'})
+            expectShown({"<35:" + digits.left(at) + ">" + control + digits.sliced(at) + "\xff"});
+        expectShown({digits.left(at) + "\xff" + digits.sliced(at)});
+    }
+}
+
 TEST(TerminalHighlighter, KeepsTrackWhileSwitchedOff)
 {
     TerminalHighlighter highlighter;
