@@ -168,19 +168,22 @@ Parser::Input Parser::parseWholeSequence(Input escape, Input end, Handler& handl
     Input next = escape + 1;
     if (next == end || *next++ != '[')
         return nullptr;
-    // Parameters behind the count are never read, so only what is read is reset: this runs for every colour change.
+    // The parameter being read is kept aside and stored at its end; those behind the count are never read, so only
+    // what is read is reset. This runs for every colour change.
     m_sequence.marker = m_sequence.intermediate = 0;
-    m_sequence.count = 1;
-    m_sequence.values[0] = 0;
     m_sequence.colons = 0;
+    int count = 1;
+    int value = 0;
     for (; next != end; ++next) {
         const unsigned char byte = *next;
         if (byte >= '0' && byte <= '9') {
-            uint16_t& value = m_sequence.values[m_sequence.count - 1];
             value = std::min(value * 10 + (byte - '0'), 0xFFFF);
-        } else if (byte == ';' && m_sequence.count < ControlSequence::parameterLimit) {
-            m_sequence.values[m_sequence.count++] = 0;
+        } else if (byte == ';' && count < ControlSequence::parameterLimit) {
+            m_sequence.values[count++ - 1] = uint16_t(value);
+            value = 0;
         } else if (byte >= '@' && byte < del) {
+            m_sequence.values[count - 1] = uint16_t(value);
+            m_sequence.count = count;
             m_sequence.final = char(byte);
             handler.controlSequence(m_sequence);
             return next + 1;
