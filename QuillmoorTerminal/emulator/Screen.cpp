@@ -31,12 +31,6 @@ Screen::Cursor Screen::relativeCursor() const
     return {std::max(m_cursor.row - m_top, 0), std::max(m_cursor.column - m_left, 0)};
 }
 
-Style& Screen::pen()
-{
-    m_penId.reset();
-    return m_pen;
-}
-
 void Screen::setLink(const std::string& address)
 {
     pen().link = m_tables.linkId(address);

@@ -53,7 +53,11 @@ public:
 
     Options& options() { return m_options; }
     /// The style of what is written next, for changing it.
-    Style& pen();
+    Style& pen()
+    {
+        m_penId.reset();
+        return m_pen;
+    }
     void setLink(const std::string& address);
 
     void printAscii(std::string_view text);
