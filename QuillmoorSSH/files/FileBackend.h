@@ -25,6 +25,9 @@ public:
 
     /// Writes all of the data.
     virtual Pending<void> startWrite(const QByteArray& data, quint64 offset) = 0;
+    /// Gives the file its time of modification, once every write is done. It never fails, and it waits for nothing:
+    /// close() carries it out at the latest.
+    virtual void setModified(Date date) = 0;
     /// The file is complete only when this has succeeded.
     virtual void close() = 0;
 

@@ -72,6 +72,13 @@ FileEntry entryOf(const QByteArray& name, const QByteArray& path, const SFTPAttr
             .mode = attributes.permissions};
 }
 
+/// Access and modification at the date, as far as the protocol's field reaches.
+SFTPAttributes timesAt(Date date)
+{
+    const auto time = quint32(std::clamp<double>(date.toUnix(), 0, std::numeric_limits<quint32>::max()));
+    return {.times = {{time, time}}};
+}
+
 /// Any other name could lead a copy or a deletion out of its folder.
 bool isChildName(const QByteArray& name)
 {
@@ -140,10 +147,22 @@ public:
                 [parts] { return std::ranges::all_of(parts, [](const auto& part) { return part.isReady(); }); }};
     }
 
+    // Sent ahead of the close, the time costs no round trip of its own.
+    void setModified(Date date) override
+    {
+        m_dated = m_sftp->fsetstat(m_handle, timesAt(date), Request{"Zeit", m_timeout}.deadline);
+    }
+
     void close() override
     {
-        if (std::exchange(m_isOpen, false))
-            Request{Tr::tr("Schließen"), std::min(closeTimeout, m_timeout)}.call(*m_sftp, &SFTPClient::close, m_handle);
+        if (!std::exchange(m_isOpen, false))
+            return;
+        Request{Tr::tr("Schließen"), std::min(closeTimeout, m_timeout)}.call(*m_sftp, &SFTPClient::close, m_handle);
+        try {
+            m_dated.wait();
+        } catch (const SFTPError&) {
+            // The file is complete without its date.
+        }
     }
 
 private:
@@ -155,6 +174,7 @@ private:
     const QString m_reading = Tr::tr("Lesen");
     const QString m_writing = Tr::tr("Schreiben");
     bool m_isOpen = true;
+    Pending<void> m_dated{[] {}};
 };
 
 } // namespace
@@ -289,9 +309,8 @@ void SFTPFileBackend::setPermissions(const QByteArray& path, quint32 mode)
 
 void SFTPFileBackend::setModified(const QByteArray& path, Date date)
 {
-    const auto time = quint32(std::clamp<double>(date.toUnix(), 0, std::numeric_limits<quint32>::max()));
     try {
-        about(path, requestTimeout).call(*m_sftp, &SFTPClient::setstat, path, SFTPAttributes{.times = {{time, time}}});
+        about(path, requestTimeout).call(*m_sftp, &SFTPClient::setstat, path, timesAt(date));
     } catch (const Error&) {
         // The file is complete without its date.
     }

@@ -26,6 +26,7 @@ public:
         return pending;
     }
 
+    void setModified(Date date) override { m_writer->setModified(date); }
     void close() override { m_writer->close(); }
 
     /// The end of the furthest write that the destination has confirmed, and of the furthest one sent to it.
@@ -152,13 +153,15 @@ bool TargetFile::mayBeSource() const
 
 std::optional<FileEntry> TargetFile::commit(quint64 size, const std::function<void()>& confirm)
 {
+    // What is only partly overwritten must not look like the source.
+    const bool isShortened = size < m_oldBytes;
+    if (m_source.content.modified && !isShortened)
+        m_writer->setModified(*m_source.content.modified);
     m_writer->close();
-    if (size < m_oldBytes)
+    if (isShortened)
         throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Datei wurde währenddessen gekürzt"));
     if (m_method != Method::fresh || m_source.isRelied)
         confirmSize(size);
-    if (m_source.content.modified)
-        m_backend.setModified(isInPlace() ? m_path : m_draft, *m_source.content.modified);
 
     std::optional<FileEntry> displaced;
     if (m_method == Method::overFile)

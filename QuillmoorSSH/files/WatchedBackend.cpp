@@ -34,6 +34,12 @@ public:
         return watched<void>(m_backend, [&] { return m_writer->startWrite(data, offset); });
     }
 
+    void setModified(Date date) override
+    {
+        if (!m_backend.isLost())
+            m_writer->setModified(date);
+    }
+
     void close() override
     {
         m_backend.watch([&] { m_writer->close(); });

@@ -96,6 +96,35 @@ TEST_F(OddServer, AFailedCloseFailsTheUpload)
     EXPECT_TRUE(box.tree() == tree);
 }
 
+// The close is sent without waiting for the time, and only its own failure fails the upload.
+TEST_F(OddServer, TheTimeTravelsWithTheClose)
+{
+    const Date date = Date::fromUnix(1'000'000'000);
+    local->setModified(box / "s/f", date);
+    box.add({{"new", "/"}});
+    // A client that waited for the time before it closed would wait out the limit.
+    backend.requestTimeout = 20;
+    for (const auto& [folder, isRefused] : {std::pair{"new", false}, {"d", true}}) {
+        SCOPED_TRACE(folder);
+        std::optional<Request> dated;
+        server.script = [&, isRefused = isRefused](Request& request) {
+            if (request.type == SFTPPacket::fsetstat)
+                dated = request;
+            else if (request.type == SFTPPacket::close && dated)
+                isRefused ? server.replyStatus(*dated, 3) : server.send(server.serve(*dated));
+            return request.type == SFTPPacket::fsetstat;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THAT(SandboxTransfer(box, local, server.backend, false)({"s/f"}, folder).errors, IsEmpty());
+        EXPECT_LT(clock.elapsed(), 10'000);
+        ASSERT_TRUE(dated);
+        const QByteArray copy = box / folder + "/f";
+        EXPECT_EQ(box.tree()[folder + QByteArray("/f")], tree.at("s/f"));
+        EXPECT_EQ(local->stat(copy)->modified == date, !isRefused);
+    }
+}
+
 TEST_F(OddServer, StatusCodesBecomeReasons)
 {
     const std::tuple<quint32, QByteArray, QString> cases[] = {
