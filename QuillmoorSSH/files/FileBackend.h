@@ -43,6 +43,14 @@ public:
     /// What opening for writing does to a file that is already there.
     enum class IfExists { truncate, overwrite, fail };
 
+    /// A file that is being created where nothing is, and the look for whatever may be in its way.
+    struct Creation {
+        /// What stat() gives, which is nothing once the file has been created. Throws as stat() does.
+        Pending<std::optional<FileEntry>> existing;
+        /// The new file, to be taken only where nothing exists. Throws as openForWriting() does.
+        Pending<std::unique_ptr<FileWriter>> writer;
+    };
+
     virtual ~FileBackend() = default;
 
     virtual bool isLocal() const = 0;
@@ -84,6 +92,9 @@ public:
     virtual std::unique_ptr<FileReader> openForReading(const QByteArray& path) = 0;
     /// A new file gets the lower nine bits of the mode, less the creation mask.
     virtual std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) = 0;
+    /// Does what stat() and then openForWriting() with IfExists::fail do, where the path is free. A server may be
+    /// asked both at once. Throws as stat() does, here or from `existing`.
+    virtual Creation startCreating(const QByteArray& path, quint32 mode);
 
     /// Ends the connection, if there is one; whatever still waits for it fails. Returns at once and never fails.
     virtual void close() = 0;

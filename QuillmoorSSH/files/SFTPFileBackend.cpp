@@ -356,6 +356,50 @@ std::unique_ptr<FileWriter> SFTPFileBackend::openForWriting(const QByteArray& pa
     return std::make_unique<SFTPHandle>(m_sftp, handle, requestTimeout);
 }
 
+// The server deals with the two requests in order, so the exclusive creation fails wherever the look finds something.
+// Sent together, they cost one round trip.
+FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, quint32 mode)
+{
+    struct Requests {
+        Pending<SFTPAttributes> look;
+        Pending<QByteArray> creation;
+        std::optional<QByteArray> handle;
+    };
+    const Request looking{"stat", requestTimeout};
+    const Request creating = about(path, requestTimeout);
+    // In this order: the look must not see the new file.
+    Pending<SFTPAttributes> look = m_sftp->lstat(path, looking.deadline);
+    Pending<QByteArray> creation =
+        m_sftp->open(path, SFTPOpenFlag::write | SFTPOpenFlag::create | SFTPOpenFlag::exclusive,
+                     SFTPAttributes{.permissions = mode & 0777}, creating.deadline);
+    const auto requests = std::make_shared<Requests>(std::move(look), std::move(creation), std::nullopt);
+
+    const auto existing = [this, path, requests, looking, creating]() -> std::optional<FileEntry> {
+        try {
+            FileEntry entry = entryOf(RemotePath::name(path), path, looking.await(requests->look));
+            try {
+                // What was in the way has gone since.
+                requests->handle = creating.await(requests->creation);
+                return std::nullopt;
+            } catch (const FileBackendError& error) {
+                if (error.kind() == ErrorKind::connectionLost)
+                    throw;
+            }
+            findLinksToDirectories({&entry, 1});
+            return entry;
+        } catch (const FileBackendError& error) {
+            if (error.kind() != ErrorKind::notFound)
+                throw error.about(RemotePath::displayName(path));
+            return std::nullopt;
+        }
+    };
+    const auto writer = [sftp = m_sftp, requests, creating]() -> std::unique_ptr<FileWriter> {
+        const QByteArray handle = requests->handle ? *requests->handle : creating.await(requests->creation);
+        return std::make_unique<SFTPHandle>(sftp, handle, creating.seconds);
+    };
+    return {{existing}, {writer}};
+}
+
 void SFTPFileBackend::close()
 {
     m_sftp->end();

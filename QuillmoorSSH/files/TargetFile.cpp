@@ -68,6 +68,25 @@ TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, const std::
     }
 }
 
+TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, Source source)
+    : m_backend(backend),
+      m_source(source),
+      m_path(path)
+{
+    FileBackend::Creation creation;
+    std::optional<FileEntry> existing;
+    try {
+        creation = m_backend.startCreating(m_path, source.content.permissions().value_or(0644));
+        existing = creation.existing.wait();
+    } catch (...) {
+        throw LookFailed{std::current_exception()};
+    }
+    if (existing)
+        throw Taken{*existing};
+    m_writer = std::make_unique<Tally>(creation.writer.wait());
+    m_draft = m_path;
+}
+
 TargetFile::~TargetFile()
 {
     m_writer.reset();

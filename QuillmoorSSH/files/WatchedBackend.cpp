@@ -161,4 +161,14 @@ std::unique_ptr<FileWriter> WatchedBackend::openForWriting(const QByteArray& pat
     return std::make_unique<WatchedHandle>(*this, nullptr, std::move(writer));
 }
 
+FileBackend::Creation WatchedBackend::startCreating(const QByteArray& path, quint32 mode)
+{
+    Creation creation = watch([&] { return m_backend->startCreating(path, mode); });
+    creation.existing.wait = [this, wait = std::move(creation.existing.wait)] { return watch(wait); };
+    creation.writer.wait = [this, wait = std::move(creation.writer.wait)]() -> std::unique_ptr<FileWriter> {
+        return std::make_unique<WatchedHandle>(*this, nullptr, watch(wait));
+    };
+    return creation;
+}
+
 } // namespace qm

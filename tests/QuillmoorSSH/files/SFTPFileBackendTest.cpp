@@ -125,6 +125,36 @@ TEST_F(OddServer, TheTimeTravelsWithTheClose)
     }
 }
 
+// The look at the target is answered only once its creation has been asked for as well. A file that has gone in
+// between is no conflict.
+TEST_F(OddServer, TheLookAtANewFileTravelsWithItsCreation)
+{
+    box.add({{"new", "/"}, {"gone", "/"}});
+    backend.requestTimeout = 20;
+    for (const auto& [folder, isClaimed] : {std::pair{"new", false}, {"gone", true}}) {
+        SCOPED_TRACE(folder);
+        std::optional<Request> look;
+        server.script = [&, isClaimed = isClaimed](Request& request) {
+            if (request.type == SFTPPacket::lstat)
+                look = request;
+            if (request.type != SFTPPacket::open || !look)
+                return request.type == SFTPPacket::lstat;
+            WireWriter file;
+            SFTPAttributes{.size = 3, .permissions = 0100644}.write(file);
+            isClaimed ? server.reply(*look, SFTPPacket::attrs, file.take()) : server.send(server.serve(*look));
+            look.reset();
+            return false;
+        };
+        SandboxTransfer copy(box, local, server.backend, false);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THAT(copy({"s/f"}, folder).errors, IsEmpty());
+        EXPECT_LT(clock.elapsed(), 10'000);
+        EXPECT_THAT(copy.questions, IsEmpty());
+        EXPECT_EQ(box.tree()[folder + QByteArray("/f")], tree.at("s/f"));
+    }
+}
+
 TEST_F(OddServer, StatusCodesBecomeReasons)
 {
     const std::tuple<quint32, QByteArray, QString> cases[] = {
