@@ -252,9 +252,17 @@ void SFTPFileBackend::findLinksToDirectories(std::span<FileEntry> entries)
 
 std::optional<FileEntry> SFTPFileBackend::stat(const QByteArray& path)
 {
+    return entryFrom(path, m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline), [] { return false; });
+}
+
+/// The entry that an lstat found, unless `isGoneSince` says otherwise.
+std::optional<FileEntry> SFTPFileBackend::entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look,
+                                                    const std::function<bool()>& isGoneSince)
+{
     try {
-        FileEntry entry = entryOf(RemotePath::name(path), path,
-                                  Request{"stat", requestTimeout}.call(*m_sftp, &SFTPClient::lstat, path));
+        FileEntry entry = entryOf(RemotePath::name(path), path, Request{"stat", requestTimeout}.await(look));
+        if (isGoneSince())
+            return std::nullopt;
         findLinksToDirectories({&entry, 1});
         return entry;
     } catch (const FileBackendError& error) {
@@ -365,34 +373,26 @@ FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, qui
         Pending<QByteArray> creation;
         std::optional<QByteArray> handle;
     };
-    const Request looking{"stat", requestTimeout};
     const Request creating = about(path, requestTimeout);
     // In this order: the look must not see the new file.
-    Pending<SFTPAttributes> look = m_sftp->lstat(path, looking.deadline);
+    Pending<SFTPAttributes> look = m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline);
     Pending<QByteArray> creation =
         m_sftp->open(path, SFTPOpenFlag::write | SFTPOpenFlag::create | SFTPOpenFlag::exclusive,
                      SFTPAttributes{.permissions = mode & 0777}, creating.deadline);
     const auto requests = std::make_shared<Requests>(std::move(look), std::move(creation), std::nullopt);
 
-    const auto existing = [this, path, requests, looking, creating]() -> std::optional<FileEntry> {
+    // Where something is in the way, the creation has failed, unless that has gone since.
+    const auto isGoneSince = [requests, creating] {
         try {
-            FileEntry entry = entryOf(RemotePath::name(path), path, looking.await(requests->look));
-            try {
-                // What was in the way has gone since.
-                requests->handle = creating.await(requests->creation);
-                return std::nullopt;
-            } catch (const FileBackendError& error) {
-                if (error.kind() == ErrorKind::connectionLost)
-                    throw;
-            }
-            findLinksToDirectories({&entry, 1});
-            return entry;
+            requests->handle = creating.await(requests->creation);
+            return true;
         } catch (const FileBackendError& error) {
-            if (error.kind() != ErrorKind::notFound)
-                throw error.about(RemotePath::displayName(path));
-            return std::nullopt;
+            if (error.kind() == ErrorKind::connectionLost)
+                throw;
+            return false;
         }
     };
+    const auto existing = [this, path, requests, isGoneSince] { return entryFrom(path, requests->look, isGoneSince); };
     const auto writer = [sftp = m_sftp, requests, creating]() -> std::unique_ptr<FileWriter> {
         const QByteArray handle = requests->handle ? *requests->handle : creating.await(requests->creation);
         return std::make_unique<SFTPHandle>(sftp, handle, creating.seconds);

@@ -42,6 +42,20 @@ protected:
         };
     }
 
+    /// Copies s/f up into the folder while the script holds replies back until a later request: a client that waited
+    /// for them would wait out the time limit. Gives the questions that it was asked.
+    std::vector<ConflictQuestion> uploadWithoutWaiting(const QByteArray& folder)
+    {
+        backend.requestTimeout = 20;
+        SandboxTransfer copy(box, local, server.backend, false);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THAT(copy({"s/f"}, folder).errors, IsEmpty());
+        EXPECT_LT(clock.elapsed(), 10'000);
+        EXPECT_EQ(box.tree()[folder + "/f"], tree.at("s/f"));
+        return copy.questions;
+    }
+
     SandboxTransfer download(bool move = true) { return {box, server.backend, local, move}; }
     SandboxTransfer upload() { return {box, local, server.backend, true}; }
 
@@ -102,8 +116,6 @@ TEST_F(OddServer, TheTimeTravelsWithTheClose)
     const Date date = Date::fromUnix(1'000'000'000);
     local->setModified(box / "s/f", date);
     box.add({{"new", "/"}});
-    // A client that waited for the time before it closed would wait out the limit.
-    backend.requestTimeout = 20;
     for (const auto& [folder, isRefused] : {std::pair{"new", false}, {"d", true}}) {
         SCOPED_TRACE(folder);
         std::optional<Request> dated;
@@ -114,14 +126,9 @@ TEST_F(OddServer, TheTimeTravelsWithTheClose)
                 isRefused ? server.replyStatus(*dated, 3) : server.send(server.serve(*dated));
             return request.type == SFTPPacket::fsetstat;
         };
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_THAT(SandboxTransfer(box, local, server.backend, false)({"s/f"}, folder).errors, IsEmpty());
-        EXPECT_LT(clock.elapsed(), 10'000);
+        uploadWithoutWaiting(folder);
         ASSERT_TRUE(dated);
-        const QByteArray copy = box / folder + "/f";
-        EXPECT_EQ(box.tree()[folder + QByteArray("/f")], tree.at("s/f"));
-        EXPECT_EQ(local->stat(copy)->modified == date, !isRefused);
+        EXPECT_EQ(local->stat(box / folder + "/f")->modified == date, !isRefused);
     }
 }
 
@@ -130,7 +137,6 @@ TEST_F(OddServer, TheTimeTravelsWithTheClose)
 TEST_F(OddServer, TheLookAtANewFileTravelsWithItsCreation)
 {
     box.add({{"new", "/"}, {"gone", "/"}});
-    backend.requestTimeout = 20;
     for (const auto& [folder, isClaimed] : {std::pair{"new", false}, {"gone", true}}) {
         SCOPED_TRACE(folder);
         std::optional<Request> look;
@@ -145,13 +151,7 @@ TEST_F(OddServer, TheLookAtANewFileTravelsWithItsCreation)
             look.reset();
             return false;
         };
-        SandboxTransfer copy(box, local, server.backend, false);
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_THAT(copy({"s/f"}, folder).errors, IsEmpty());
-        EXPECT_LT(clock.elapsed(), 10'000);
-        EXPECT_THAT(copy.questions, IsEmpty());
-        EXPECT_EQ(box.tree()[folder + QByteArray("/f")], tree.at("s/f"));
+        EXPECT_THAT(uploadWithoutWaiting(folder), IsEmpty());
     }
 }
 
