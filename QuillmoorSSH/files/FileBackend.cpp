@@ -15,4 +15,11 @@ std::optional<FileEntry> FileBackend::resolve(const QByteArray& path)
     }
 }
 
+FileBackend::Creation FileBackend::startCreating(const QByteArray& path, quint32 mode)
+{
+    const std::optional<FileEntry> existing = stat(path);
+    return {{[existing] { return existing; }},
+            {[this, path, mode] { return openForWriting(path, mode, IfExists::fail); }}};
+}
+
 } // namespace qm

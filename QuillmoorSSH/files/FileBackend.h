@@ -25,6 +25,9 @@ public:
 
     /// Writes all of the data.
     virtual Pending<void> startWrite(const QByteArray& data, quint64 offset) = 0;
+    /// Gives the file its time of modification, once every write is done. It never fails, and it waits for nothing:
+    /// close() carries it out at the latest.
+    virtual void setModified(Date date) = 0;
     /// The file is complete only when this has succeeded.
     virtual void close() = 0;
 
@@ -39,6 +42,14 @@ class FileBackend {
 public:
     /// What opening for writing does to a file that is already there.
     enum class IfExists { truncate, overwrite, fail };
+
+    /// A file that is being created where nothing is, and the look for whatever may be in its way.
+    struct Creation {
+        /// What stat() gives, which is nothing once the file has been created. Throws as stat() does.
+        Pending<std::optional<FileEntry>> existing;
+        /// The new file, to be taken only where nothing exists. Throws as openForWriting() does.
+        Pending<std::unique_ptr<FileWriter>> writer;
+    };
 
     virtual ~FileBackend() = default;
 
@@ -81,6 +92,9 @@ public:
     virtual std::unique_ptr<FileReader> openForReading(const QByteArray& path) = 0;
     /// A new file gets the lower nine bits of the mode, less the creation mask.
     virtual std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) = 0;
+    /// Does what stat() and then openForWriting() with IfExists::fail do, where the path is free. A server may be
+    /// asked both at once. Throws as stat() does, here or from `existing`.
+    virtual Creation startCreating(const QByteArray& path, quint32 mode);
 
     /// Ends the connection, if there is one; whatever still waits for it fails. Returns at once and never fails.
     virtual void close() = 0;

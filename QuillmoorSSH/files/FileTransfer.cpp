@@ -190,16 +190,26 @@ bool FileTransfer::copyItem(const FileEntry& item, const QByteArray& directory)
     const QByteArray target = RemotePath::join(directory, item.name);
     if (isOneBackend() && target == item.path)
         return copyBeside(item, directory);
-    const std::optional<FileEntry> existing = m_destination->stat(target);
-    if (!existing)
+    std::optional<FileEntry> existing;
+    if (!isFolder(item) && m_source->isLocal()) {
+        // The source opens at no cost, so the look at the target can go with its creation: one round trip, not two.
+        try {
+            return copyFile(item, target, std::nullopt, false);
+        } catch (const TargetFile::Taken& taken) {
+            existing = taken.existing;
+        } catch (const TargetFile::LookFailed& failed) {
+            std::rethrow_exception(failed.error);
+        }
+    } else if (existing = m_destination->stat(target); !existing) {
         return create(item, target);
+    }
     if (isFolder(item) && existing->isDirectoryLike())
         return mergeFolder(item, *existing);
 
     switch (askConflict(item, *existing)) {
     case ConflictChoice::keepBoth: return copyBeside(item, directory);
     case ConflictChoice::replace:
-        return isFolder(item) ? replaceWithFolder(item, *existing) : copyFile(item, target, existing);
+        return isFolder(item) ? replaceWithFolder(item, *existing) : copyFile(item, target, existing, true);
     default: return skip(item);
     }
 }
@@ -211,7 +221,7 @@ bool FileTransfer::copyBeside(const FileEntry& item, const QByteArray& directory
 
 bool FileTransfer::create(const FileEntry& item, const QByteArray& path)
 {
-    return isFolder(item) ? createFolder(item, path) : copyFile(item, path, std::nullopt);
+    return isFolder(item) ? createFolder(item, path) : copyFile(item, path, std::nullopt, true);
 }
 
 bool FileTransfer::createFolder(const FileEntry& item, const QByteArray& path)
@@ -287,7 +297,8 @@ bool FileTransfer::copyDirectoryContents(const FileEntry& item, const QByteArray
     return complete;
 }
 
-bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const std::optional<FileEntry>& existing)
+bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const std::optional<FileEntry>& existing,
+                            bool isLookedAt)
 {
     m_progress.currentName = item.displayName();
     onProgress(m_progress);
@@ -301,8 +312,11 @@ bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const
         if (content.isSpecial() || isFolder(content))
             throw FileBackendError::notRegular(item.displayName());
         reader = m_source->openForReading(item.path);
-        target.emplace(*m_destination, path, existing,
-                       TargetFile::Source{*m_source, item, content, m_move || m_isIntoDraft});
+        const TargetFile::Source from{*m_source, item, content, m_move || m_isIntoDraft};
+        if (isLookedAt)
+            target.emplace(*m_destination, path, existing, from);
+        else
+            target.emplace(*m_destination, path, from);
         isSource = target->isSource();
         const bool leadsElsewhere = target->path() != path;
         if (!isSource && leadsElsewhere && isFolder(m_root) && liesInSource(RemotePath::parent(target->path()), true))

@@ -49,7 +49,8 @@ private:
     bool mergeFolder(const FileEntry& item, const FileEntry& existing);
     bool replaceWithFolder(const FileEntry& item, const FileEntry& existing);
     bool copyDirectoryContents(const FileEntry& item, const QByteArray& path);
-    bool copyFile(const FileEntry& item, const QByteArray& path, const std::optional<FileEntry>& existing);
+    bool copyFile(const FileEntry& item, const QByteArray& path, const std::optional<FileEntry>& existing,
+                  bool isLookedAt);
     bool fillFile(const FileEntry& item, const FileEntry& content, FileReader& reader, TargetFile& target);
 
     bool liesInSource(const QByteArray& folder, bool atAnyDepth);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -56,6 +57,12 @@ FileEntry entryOf(const QByteArray& name, const QByteArray& path, const Status& 
     return entry;
 }
 
+/// Leaves the time of access alone. The clamp keeps the conversion defined for any date.
+std::array<timespec, 2> timesAt(Date date)
+{
+    return {timespec{.tv_nsec = UTIME_OMIT}, timespec{.tv_sec = time_t(std::clamp(date.toUnix(), -1e15, 1e15))}};
+}
+
 class LocalFD : public FileReader, public FileWriter {
 public:
     LocalFD(const QByteArray& path, int flags, quint32 mode = 0)
@@ -93,6 +100,8 @@ public:
         }
         return {[] {}};
     }
+
+    void setModified(Date date) override { ::futimens(m_fd.get(), timesAt(date).data()); }
 
     void close() override
     {
@@ -217,10 +226,7 @@ void LocalFileBackend::setPermissions(const QByteArray& path, quint32 mode)
 
 void LocalFileBackend::setModified(const QByteArray& path, Date date)
 {
-    // The clamp keeps the conversion defined for any date.
-    const auto seconds = time_t(std::clamp(date.toUnix(), -1e15, 1e15));
-    const timespec times[] = {{.tv_nsec = UTIME_OMIT}, {.tv_sec = seconds}};
-    ::utimensat(AT_FDCWD, path.constData(), times, 0);
+    ::utimensat(AT_FDCWD, path.constData(), timesAt(date).data(), 0);
 }
 
 bool LocalFileBackend::copyOwner(const QByteArray& from, const QByteArray& to)

@@ -72,6 +72,13 @@ FileEntry entryOf(const QByteArray& name, const QByteArray& path, const SFTPAttr
             .mode = attributes.permissions};
 }
 
+/// Access and modification at the date, as far as the protocol's field reaches.
+SFTPAttributes timesAt(Date date)
+{
+    const auto time = quint32(std::clamp<double>(date.toUnix(), 0, std::numeric_limits<quint32>::max()));
+    return {.times = {{time, time}}};
+}
+
 /// Any other name could lead a copy or a deletion out of its folder.
 bool isChildName(const QByteArray& name)
 {
@@ -140,10 +147,22 @@ public:
                 [parts] { return std::ranges::all_of(parts, [](const auto& part) { return part.isReady(); }); }};
     }
 
+    // Sent ahead of the close, the time costs no round trip of its own.
+    void setModified(Date date) override
+    {
+        m_dated = m_sftp->fsetstat(m_handle, timesAt(date), Request{"Zeit", m_timeout}.deadline);
+    }
+
     void close() override
     {
-        if (std::exchange(m_isOpen, false))
-            Request{Tr::tr("Schließen"), std::min(closeTimeout, m_timeout)}.call(*m_sftp, &SFTPClient::close, m_handle);
+        if (!std::exchange(m_isOpen, false))
+            return;
+        Request{Tr::tr("Schließen"), std::min(closeTimeout, m_timeout)}.call(*m_sftp, &SFTPClient::close, m_handle);
+        try {
+            m_dated.wait();
+        } catch (const SFTPError&) {
+            // The file is complete without its date.
+        }
     }
 
 private:
@@ -155,6 +174,7 @@ private:
     const QString m_reading = Tr::tr("Lesen");
     const QString m_writing = Tr::tr("Schreiben");
     bool m_isOpen = true;
+    Pending<void> m_dated{[] {}};
 };
 
 } // namespace
@@ -232,9 +252,17 @@ void SFTPFileBackend::findLinksToDirectories(std::span<FileEntry> entries)
 
 std::optional<FileEntry> SFTPFileBackend::stat(const QByteArray& path)
 {
+    return entryFrom(path, m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline), [] { return false; });
+}
+
+/// The entry that an lstat found, unless `isGoneSince` says otherwise.
+std::optional<FileEntry> SFTPFileBackend::entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look,
+                                                    const std::function<bool()>& isGoneSince)
+{
     try {
-        FileEntry entry = entryOf(RemotePath::name(path), path,
-                                  Request{"stat", requestTimeout}.call(*m_sftp, &SFTPClient::lstat, path));
+        FileEntry entry = entryOf(RemotePath::name(path), path, Request{"stat", requestTimeout}.await(look));
+        if (isGoneSince())
+            return std::nullopt;
         findLinksToDirectories({&entry, 1});
         return entry;
     } catch (const FileBackendError& error) {
@@ -289,9 +317,8 @@ void SFTPFileBackend::setPermissions(const QByteArray& path, quint32 mode)
 
 void SFTPFileBackend::setModified(const QByteArray& path, Date date)
 {
-    const auto time = quint32(std::clamp<double>(date.toUnix(), 0, std::numeric_limits<quint32>::max()));
     try {
-        about(path, requestTimeout).call(*m_sftp, &SFTPClient::setstat, path, SFTPAttributes{.times = {{time, time}}});
+        about(path, requestTimeout).call(*m_sftp, &SFTPClient::setstat, path, timesAt(date));
     } catch (const Error&) {
         // The file is complete without its date.
     }
@@ -335,6 +362,42 @@ std::unique_ptr<FileWriter> SFTPFileBackend::openForWriting(const QByteArray& pa
         about(path, requestTimeout)
             .call(*m_sftp, &SFTPClient::open, path, SFTPOpenFlag::write | SFTPOpenFlag::create | extra, attributes);
     return std::make_unique<SFTPHandle>(m_sftp, handle, requestTimeout);
+}
+
+// The server deals with the two requests in order, so the exclusive creation fails wherever the look finds something.
+// Sent together, they cost one round trip.
+FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, quint32 mode)
+{
+    struct Requests {
+        Pending<SFTPAttributes> look;
+        Pending<QByteArray> creation;
+        std::optional<QByteArray> handle;
+    };
+    const Request creating = about(path, requestTimeout);
+    // In this order: the look must not see the new file.
+    Pending<SFTPAttributes> look = m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline);
+    Pending<QByteArray> creation =
+        m_sftp->open(path, SFTPOpenFlag::write | SFTPOpenFlag::create | SFTPOpenFlag::exclusive,
+                     SFTPAttributes{.permissions = mode & 0777}, creating.deadline);
+    const auto requests = std::make_shared<Requests>(std::move(look), std::move(creation), std::nullopt);
+
+    // Where something is in the way, the creation has failed, unless that has gone since.
+    const auto isGoneSince = [requests, creating] {
+        try {
+            requests->handle = creating.await(requests->creation);
+            return true;
+        } catch (const FileBackendError& error) {
+            if (error.kind() == ErrorKind::connectionLost)
+                throw;
+            return false;
+        }
+    };
+    const auto existing = [this, path, requests, isGoneSince] { return entryFrom(path, requests->look, isGoneSince); };
+    const auto writer = [sftp = m_sftp, requests, creating]() -> std::unique_ptr<FileWriter> {
+        const QByteArray handle = requests->handle ? *requests->handle : creating.await(requests->creation);
+        return std::make_unique<SFTPHandle>(sftp, handle, creating.seconds);
+    };
+    return {{existing}, {writer}};
 }
 
 void SFTPFileBackend::close()

@@ -10,6 +10,7 @@ namespace qm {
 
 struct Connected;
 class SFTPClient;
+struct SFTPAttributes;
 
 /// The file system of a server. Every request runs under a time limit.
 class SFTPFileBackend : public FileBackend {
@@ -47,10 +48,13 @@ public:
 
     std::unique_ptr<FileReader> openForReading(const QByteArray& path) override;
     std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) override;
+    Creation startCreating(const QByteArray& path, quint32 mode) override;
 
     void close() override;
 
 private:
+    std::optional<FileEntry> entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look,
+                                       const std::function<bool()>& isGoneSince);
     void findLinksToDirectories(std::span<FileEntry> entries);
 
     const std::shared_ptr<SFTPClient> m_sftp;

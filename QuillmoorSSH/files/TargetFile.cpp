@@ -26,6 +26,7 @@ public:
         return pending;
     }
 
+    void setModified(Date date) override { m_writer->setModified(date); }
     void close() override { m_writer->close(); }
 
     /// The end of the furthest write that the destination has confirmed, and of the furthest one sent to it.
@@ -65,6 +66,25 @@ TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, const std::
         m_old = *existing;
         openDraft(mode);
     }
+}
+
+TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, Source source)
+    : m_backend(backend),
+      m_source(source),
+      m_path(path)
+{
+    FileBackend::Creation creation;
+    std::optional<FileEntry> existing;
+    try {
+        creation = m_backend.startCreating(m_path, source.content.permissions().value_or(0644));
+        existing = creation.existing.wait();
+    } catch (...) {
+        throw LookFailed{std::current_exception()};
+    }
+    if (existing)
+        throw Taken{*existing};
+    m_writer = std::make_unique<Tally>(creation.writer.wait());
+    m_draft = m_path;
 }
 
 TargetFile::~TargetFile()
@@ -152,13 +172,15 @@ bool TargetFile::mayBeSource() const
 
 std::optional<FileEntry> TargetFile::commit(quint64 size, const std::function<void()>& confirm)
 {
+    // What is only partly overwritten must not look like the source.
+    const bool isShortened = size < m_oldBytes;
+    if (m_source.content.modified && !isShortened)
+        m_writer->setModified(*m_source.content.modified);
     m_writer->close();
-    if (size < m_oldBytes)
+    if (isShortened)
         throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Datei wurde währenddessen gekürzt"));
     if (m_method != Method::fresh || m_source.isRelied)
         confirmSize(size);
-    if (m_source.content.modified)
-        m_backend.setModified(isInPlace() ? m_path : m_draft, *m_source.content.modified);
 
     std::optional<FileEntry> displaced;
     if (m_method == Method::overFile)

@@ -21,8 +21,19 @@ public:
         bool isRelied = false;
     };
 
+    /// Thrown where the path turns out to be taken, with the entry there.
+    struct Taken {
+        FileEntry existing;
+    };
+    /// Thrown where looking for the entry at the path failed, with the error of that.
+    struct LookFailed {
+        std::exception_ptr error;
+    };
+
     /// `existing` is the entry at the path, if there is one to replace.
     TargetFile(FileBackend& backend, const QByteArray& path, const std::optional<FileEntry>& existing, Source source);
+    /// For a path that has not been looked at: the look goes with the creation, and throws Taken or LookFailed.
+    TargetFile(FileBackend& backend, const QByteArray& path, Source source);
     ~TargetFile();
     Q_DISABLE_COPY_MOVE(TargetFile)
 

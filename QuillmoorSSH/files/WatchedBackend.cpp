@@ -34,6 +34,12 @@ public:
         return watched<void>(m_backend, [&] { return m_writer->startWrite(data, offset); });
     }
 
+    void setModified(Date date) override
+    {
+        if (!m_backend.isLost())
+            m_writer->setModified(date);
+    }
+
     void close() override
     {
         m_backend.watch([&] { m_writer->close(); });
@@ -153,6 +159,16 @@ std::unique_ptr<FileWriter> WatchedBackend::openForWriting(const QByteArray& pat
 {
     std::unique_ptr<FileWriter> writer = watch([&] { return m_backend->openForWriting(path, mode, ifExists); });
     return std::make_unique<WatchedHandle>(*this, nullptr, std::move(writer));
+}
+
+FileBackend::Creation WatchedBackend::startCreating(const QByteArray& path, quint32 mode)
+{
+    Creation creation = watch([&] { return m_backend->startCreating(path, mode); });
+    creation.existing.wait = [this, wait = std::move(creation.existing.wait)] { return watch(wait); };
+    creation.writer.wait = [this, wait = std::move(creation.writer.wait)]() -> std::unique_ptr<FileWriter> {
+        return std::make_unique<WatchedHandle>(*this, nullptr, watch(wait));
+    };
+    return creation;
 }
 
 } // namespace qm

@@ -41,6 +41,7 @@ public:
 
     std::unique_ptr<FileReader> openForReading(const QByteArray& path) override;
     std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) override;
+    Creation startCreating(const QByteArray& path, quint32 mode) override;
 
     void close() override { m_backend->close(); }
 

@@ -199,6 +199,12 @@ Pending<void> SFTPClient::setstat(const QByteArray& path, const SFTPAttributes& 
         request(SFTPPacket::setstat, deadline, [&](WireWriter& out) { attributes.write(out.string(path)); }));
 }
 
+Pending<void> SFTPClient::fsetstat(const QByteArray& handle, const SFTPAttributes& attributes, Deadline deadline)
+{
+    return asStatus(
+        request(SFTPPacket::fsetstat, deadline, [&](WireWriter& out) { attributes.write(out.string(handle)); }));
+}
+
 Pending<QByteArray> SFTPClient::realpath(const QByteArray& path, Deadline deadline)
 {
     return parsed(request(SFTPPacket::realpath, deadline, path), SFTPPacket::name, [](WireReader& in) {

@@ -40,6 +40,8 @@ public:
     Pending<SFTPAttributes> lstat(const QByteArray& path, Deadline deadline);
     /// Changes the attributes that are present.
     Pending<void> setstat(const QByteArray& path, const SFTPAttributes& attributes, Deadline deadline);
+    /// The same for an open file. Servers deal with the requests about one handle in the order they were sent.
+    Pending<void> fsetstat(const QByteArray& handle, const SFTPAttributes& attributes, Deadline deadline);
     /// Gives the absolute path without links.
     Pending<QByteArray> realpath(const QByteArray& path, Deadline deadline);
 

@@ -18,6 +18,7 @@ enum class SFTPPacket : quint8 {
     write = 6,
     lstat = 7,
     setstat = 9,
+    fsetstat = 10,
     opendir = 11,
     readdir = 12,
     remove = 13,

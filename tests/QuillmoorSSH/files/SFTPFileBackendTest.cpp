@@ -42,6 +42,20 @@ protected:
         };
     }
 
+    /// Copies s/f up into the folder while the script holds replies back until a later request: a client that waited
+    /// for them would wait out the time limit. Gives the questions that it was asked.
+    std::vector<ConflictQuestion> uploadWithoutWaiting(const QByteArray& folder)
+    {
+        backend.requestTimeout = 20;
+        SandboxTransfer copy(box, local, server.backend, false);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THAT(copy({"s/f"}, folder).errors, IsEmpty());
+        EXPECT_LT(clock.elapsed(), 10'000);
+        EXPECT_EQ(box.tree()[folder + "/f"], tree.at("s/f"));
+        return copy.questions;
+    }
+
     SandboxTransfer download(bool move = true) { return {box, server.backend, local, move}; }
     SandboxTransfer upload() { return {box, local, server.backend, true}; }
 
@@ -94,6 +108,51 @@ TEST_F(OddServer, AFailedCloseFailsTheUpload)
     on(SFTPPacket::close, [&](Request& request) { server.replyStatus(request, 4, "Quota"); });
     EXPECT_EQ(upload()({"s/f"}, "d").errors, QStringList{"f: Schließen: Quota"});
     EXPECT_TRUE(box.tree() == tree);
+}
+
+// The close is sent without waiting for the time, and only its own failure fails the upload.
+TEST_F(OddServer, TheTimeTravelsWithTheClose)
+{
+    const Date date = Date::fromUnix(1'000'000'000);
+    local->setModified(box / "s/f", date);
+    box.add({{"new", "/"}});
+    for (const auto& [folder, isRefused] : {std::pair{"new", false}, {"d", true}}) {
+        SCOPED_TRACE(folder);
+        std::optional<Request> dated;
+        server.script = [&, isRefused = isRefused](Request& request) {
+            if (request.type == SFTPPacket::fsetstat)
+                dated = request;
+            else if (request.type == SFTPPacket::close && dated)
+                isRefused ? server.replyStatus(*dated, 3) : server.send(server.serve(*dated));
+            return request.type == SFTPPacket::fsetstat;
+        };
+        uploadWithoutWaiting(folder);
+        ASSERT_TRUE(dated);
+        EXPECT_EQ(local->stat(box / folder + "/f")->modified == date, !isRefused);
+    }
+}
+
+// The look at the target is answered only once its creation has been asked for as well. A file that has gone in
+// between is no conflict.
+TEST_F(OddServer, TheLookAtANewFileTravelsWithItsCreation)
+{
+    box.add({{"new", "/"}, {"gone", "/"}});
+    for (const auto& [folder, isClaimed] : {std::pair{"new", false}, {"gone", true}}) {
+        SCOPED_TRACE(folder);
+        std::optional<Request> look;
+        server.script = [&, isClaimed = isClaimed](Request& request) {
+            if (request.type == SFTPPacket::lstat)
+                look = request;
+            if (request.type != SFTPPacket::open || !look)
+                return request.type == SFTPPacket::lstat;
+            WireWriter file;
+            SFTPAttributes{.size = 3, .permissions = 0100644}.write(file);
+            isClaimed ? server.reply(*look, SFTPPacket::attrs, file.take()) : server.send(server.serve(*look));
+            look.reset();
+            return false;
+        };
+        EXPECT_THAT(uploadWithoutWaiting(folder), IsEmpty());
+    }
 }
 
 TEST_F(OddServer, StatusCodesBecomeReasons)
