@@ -17,6 +17,12 @@ qint64 position(const Host& host)
     return host.sortIndex > 0 ? host.sortIndex : std::numeric_limits<qint64>::max();
 }
 
+/// Mostly the very same text, shared with the store, whose characters need not be read then.
+bool isSameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 QList<Host> hostsIn(const std::optional<QUuid>& groupID, const ModelContext& context)
 {
     QList<Host> hosts = context.all<Host>();
@@ -28,31 +34,97 @@ QList<Host> hostsIn(const std::optional<QUuid>& groupID, const ModelContext& con
 
 std::vector<qsizetype> hostOrder(const QList<Host>& hosts)
 {
+    HostOrdering ordering;
+    ordering.reset(hosts);
+    return ordering.order();
+}
+
+HostOrdering::Place HostOrdering::placeOf(const Host& host)
+{
     // Each name is collated once, which for 50,000 hosts is about twenty times fewer collations than collating the two
     // names of every comparison.
-    struct Place {
-        qint64 position;
-        QCollatorSortKey name;
-        qsizetype index;
-    };
+    return {host.id, position(host), host.name, host.displayName(), naturalOrder().sortKey(host.displayName())};
+}
+
+bool HostOrdering::Place::isFor(const Host& host) const
+{
+    return id == host.id && position == qm::position(host) && isSameText(name, host.name) &&
+           isSameText(shownName, host.displayName());
+}
+
+void HostOrdering::reset(const QList<Host>& hosts)
+{
+    m_places.clear();
+    m_places.reserve(hosts.size());
+    std::vector<qsizetype> all;
+    all.reserve(hosts.size());
+    for (qsizetype row = 0; row < hosts.size(); ++row) {
+        m_places.push_back(placeOf(hosts.at(row)));
+        all.push_back(row);
+    }
+    sortAndMerge({}, std::move(all));
+}
+
+void HostOrdering::update(const QList<Host>& hosts)
+{
+    // The store keeps its rows in place, adds at the end and closes the gaps of removed ones, so an old row that does
+    // not match the next host is taken for a removed one. A host that is not matched gets its place anew.
     std::vector<Place> places;
     places.reserve(hosts.size());
-    for (qsizetype index = 0; index < hosts.size(); ++index) {
-        const Host& host = hosts.at(index);
-        places.push_back({position(host), naturalOrder().sortKey(host.displayName()), index});
+    std::vector<qsizetype> rowNow(m_places.size(), -1);
+    std::vector<qsizetype> added;
+    qsizetype row = 0;
+    for (qsizetype before = 0; before < qsizetype(m_places.size()) && row < hosts.size(); ++before) {
+        Place& place = m_places[before];
+        if (place.id != hosts.at(row).id)
+            continue;
+        if (place.isFor(hosts.at(row))) {
+            places.push_back(std::move(place));
+            rowNow[before] = row;
+        } else {
+            places.push_back(placeOf(hosts.at(row)));
+            added.push_back(row);
+        }
+        ++row;
     }
-    std::ranges::stable_sort(places, [&hosts](const Place& a, const Place& b) {
-        if (a.position != b.position)
-            return a.position < b.position;
-        const int byName = a.name.compare(b.name);
-        return byName != 0 ? byName < 0 : hosts.at(a.index).name < hosts.at(b.index).name;
-    });
+    // Beyond this, sorting all again costs less than merging.
+    if (qsizetype(added.size()) + hosts.size() - row > hosts.size() / 4) {
+        reset(hosts);
+        return;
+    }
+    for (; row < hosts.size(); ++row) {
+        places.push_back(placeOf(hosts.at(row)));
+        added.push_back(row);
+    }
+    m_places = std::move(places);
 
-    std::vector<qsizetype> order;
-    order.reserve(places.size());
-    for (const Place& place : places)
-        order.push_back(place.index);
-    return order;
+    std::vector<qsizetype> kept;
+    kept.reserve(hosts.size());
+    for (const qsizetype before : m_order) {
+        if (rowNow[before] >= 0)
+            kept.push_back(rowNow[before]);
+    }
+    sortAndMerge(std::move(kept), std::move(added));
+}
+
+void HostOrdering::sortAndMerge(std::vector<qsizetype> kept, std::vector<qsizetype> added)
+{
+    // The place in the list decides last, as a stable sort of the whole list would.
+    const auto before = [&](qsizetype a, qsizetype b) {
+        const Place& first = m_places[a];
+        const Place& second = m_places[b];
+        if (first.position != second.position)
+            return first.position < second.position;
+        if (const int byName = first.key.compare(second.key); byName != 0)
+            return byName < 0;
+        if (const int byText = first.name.compare(second.name); byText != 0)
+            return byText < 0;
+        return a < b;
+    };
+    std::ranges::sort(added, before);
+    m_order.clear();
+    m_order.reserve(kept.size() + added.size());
+    std::ranges::merge(kept, added, std::back_inserter(m_order), before);
 }
 
 QList<Host> sortHosts(const QList<Host>& hosts)

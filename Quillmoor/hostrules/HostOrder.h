@@ -2,6 +2,8 @@
 
 #include "Quillmoor/store/Records.h"
 
+#include <QCollatorSortKey>
+
 #include <vector>
 
 namespace qm {
@@ -14,6 +16,38 @@ class ModelContext;
 QList<Host> sortHosts(const QList<Host>& hosts);
 /// The same order, as the places of the hosts in the list, for a list too long to copy.
 std::vector<qsizetype> hostOrder(const QList<Host>& hosts);
+
+/// The order of hostOrder() for a list that changes a few hosts at a time, as the store's does. It keeps what it
+/// compares for each host, and merges the hosts that were added or changed into the order that it had.
+class HostOrdering {
+public:
+    /// Orders the hosts anew.
+    void reset(const QList<Host>& hosts);
+    /// Follows the list to its new state. It is quick when a few hosts were added at the end, changed or removed, as
+    /// the store does it, and right in any case.
+    void update(const QList<Host>& hosts);
+
+    /// The places of the hosts in the list, in order.
+    const std::vector<qsizetype>& order() const { return m_order; }
+
+private:
+    struct Place {
+        QUuid id;
+        qint64 position;
+        /// What the key was made of, which a change of the host shows.
+        QString name;
+        QString shownName;
+        QCollatorSortKey key;
+
+        bool isFor(const Host& host) const;
+    };
+    static Place placeOf(const Host& host);
+    void sortAndMerge(std::vector<qsizetype> kept, std::vector<qsizetype> added);
+
+    /// At the places of the hosts in the list.
+    std::vector<Place> m_places;
+    std::vector<qsizetype> m_order;
+};
 
 /// Puts the host into the group (or among those without one), before the anchor or else at the end, and gives every
 /// host there a position. Throws StoreError.

@@ -7,6 +7,8 @@
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace qm {
@@ -44,8 +46,10 @@ HostListModel::HostListModel(const ModelContext& context, QObject* parent)
 void HostListModel::reload()
 {
     beginResetModel();
-    m_hosts = m_context.all<Host>();
-    m_order = hostOrder(m_hosts);
+    // The store copied its list at its first write, since this one shared it. Letting go of the last copy of tens of
+    // thousands of hosts, spread across the heap, costs about as much again, so it comes in a turn of its own.
+    QTimer::singleShot(0, this, [earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
+    m_order.update(m_hosts);
     m_searchTexts = QStringList(m_hosts.size());
     arrange();
     endResetModel();
@@ -75,7 +79,7 @@ void HostListModel::arrange()
     std::ranges::stable_sort(groups, {}, &HostGroup::name);
 
     QHash<QUuid, QList<const Host*>> members;
-    for (const qsizetype host : m_order) {
+    for (const qsizetype host : m_order.order()) {
         if (matchesSearch(host))
             members[m_hosts.at(host).groupID.value_or(QUuid())].append(&m_hosts.at(host));
     }

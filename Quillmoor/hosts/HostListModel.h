@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/store/Records.h"
 
 #include <QAbstractListModel>
@@ -64,7 +65,7 @@ private:
     /// As the store holds them, sharing its copy.
     QList<Host> m_hosts;
     /// The places in m_hosts, in the order of the list.
-    std::vector<qsizetype> m_order;
+    HostOrdering m_order;
     /// What a search looks through for each host, at its place in m_hosts; made by the first search that needs it.
     QStringList m_searchTexts;
     std::vector<Section> m_sections;

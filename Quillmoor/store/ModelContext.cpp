@@ -33,6 +33,7 @@ void ModelContext::transaction(const std::function<void()>& writes)
         m_records = before;
         throw;
     }
+    m_records.forgetTouched();
     if (!changes.isEmpty()) {
         emit saved(changes);
         emit changed(changes);
@@ -41,8 +42,8 @@ void ModelContext::transaction(const std::function<void()>& writes)
 
 QList<RecordChange> ModelContext::save(const RecordSet& before)
 {
-    m_records.nullify();
-    const QList<RecordChange> changes = m_records.changesSince(before);
+    m_records.nullifyTouched();
+    const QList<RecordChange> changes = m_records.touchedChangesSince(before);
     if (changes.isEmpty())
         return changes;
     try {
@@ -71,6 +72,7 @@ void ModelContext::read()
         throw StoreError(Tr::tr("Datenbank lässt sich nicht öffnen: %1").arg(failure.description()));
     }
     m_records.nullify();
+    m_records.forgetTouched();
     m_revision = m_file->revision();
 }
 

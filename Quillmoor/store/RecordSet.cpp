@@ -1,43 +1,114 @@
 #include "Quillmoor/store/RecordSet.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
 
 template <typename T>
-bool dropIfMissing(std::optional<QUuid>& reference, const RecordTable<T>& targets)
+bool isMissing(const std::optional<QUuid>& reference, const RecordTable<T>& targets)
 {
-    if (!reference || targets.find(*reference))
-        return false;
-    reference.reset();
-    return true;
+    return reference && !targets.find(*reference);
 }
 
-bool dropMissingAndRepeated(QList<QUuid>& references, const RecordTable<Tag>& tags)
+bool hasMissingOrRepeated(const QList<QUuid>& references, const RecordTable<Tag>& tags)
+{
+    for (qsizetype at = 0; at < references.size(); ++at) {
+        if (!tags.find(references[at]) || references.first(at).contains(references[at]))
+            return true;
+    }
+    return false;
+}
+
+QList<QUuid> withoutMissingAndRepeated(const QList<QUuid>& references, const RecordTable<Tag>& tags)
 {
     QList<QUuid> kept;
-    for (const QUuid& id : std::as_const(references)) {
+    for (const QUuid& id : references) {
         if (tags.find(id) && !kept.contains(id))
             kept.append(id);
     }
-    return std::exchange(references, kept) != kept;
+    return kept;
+}
+
+/// The records that the changes of a table are about, in the order of the full comparison: those that are there in
+/// the order of the rows, then the removed ones in their former order.
+template <typename T>
+void appendTouchedChanges(QList<RecordChange>& changes, const RecordTable<T>& now, const RecordTable<T>& before)
+{
+    std::vector<std::pair<qsizetype, QUuid>> present, removed;
+    for (const RecordID& key : now.touched()) {
+        if (const qsizetype row = now.rowOf(key.id); row >= 0) {
+            if (const T* old = before.find(key.id); !old || *old != now.rows().at(row))
+                present.emplace_back(row, key.id);
+        } else if (const qsizetype row = before.rowOf(key.id); row >= 0) {
+            removed.emplace_back(row, key.id);
+        }
+    }
+    std::ranges::sort(present, {}, &std::pair<qsizetype, QUuid>::first);
+    std::ranges::sort(removed, {}, &std::pair<qsizetype, QUuid>::first);
+    for (const auto& [row, id] : present)
+        changes.append({T::kind, id, false});
+    for (const auto& [row, id] : removed)
+        changes.append({T::kind, id, true});
 }
 
 } // namespace
 
+bool RecordSet::hasStaleReference(const Host& host) const
+{
+    return isMissing(host.keyID, table<SSHKeyRef>()) || isMissing(host.groupID, table<HostGroup>()) ||
+           hasMissingOrRepeated(host.tagIDs, table<Tag>());
+}
+
+bool RecordSet::hasStaleReference(const HostGroup& group) const
+{
+    return isMissing(group.keyID, table<SSHKeyRef>());
+}
+
+void RecordSet::dropStaleReferences(Host host)
+{
+    if (isMissing(host.keyID, table<SSHKeyRef>()))
+        host.keyID.reset();
+    if (isMissing(host.groupID, table<HostGroup>()))
+        host.groupID.reset();
+    host.tagIDs = withoutMissingAndRepeated(host.tagIDs, table<Tag>());
+    table<Host>().put(std::move(host));
+}
+
+void RecordSet::dropStaleReferences(HostGroup group)
+{
+    group.keyID.reset();
+    table<HostGroup>().put(std::move(group));
+}
+
 void RecordSet::nullify()
 {
-    for (const auto hosts = table<Host>().rows(); Host host : hosts) {
-        bool changed = dropIfMissing(host.keyID, table<SSHKeyRef>());
-        changed |= dropIfMissing(host.groupID, table<HostGroup>());
-        changed |= dropMissingAndRepeated(host.tagIDs, table<Tag>());
-        if (changed)
-            table<Host>().put(std::move(host));
+    // Walks a copy that shares the rows, and copies only the records that it changes.
+    forEachTable([&]<typename T>(const RecordTable<T>&) {
+        if constexpr (std::is_same_v<T, Host> || std::is_same_v<T, HostGroup>) {
+            for (const auto records = table<T>().rows(); const T& record : records) {
+                if (hasStaleReference(record))
+                    dropStaleReferences(record);
+            }
+        }
+    });
+}
+
+void RecordSet::nullifyTouched()
+{
+    if (table<SSHKeyRef>().hasRemoved() || table<HostGroup>().hasRemoved() || table<Tag>().hasRemoved()) {
+        nullify();
+        return;
     }
-    for (const auto groups = table<HostGroup>().rows(); HostGroup group : groups) {
-        if (dropIfMissing(group.keyID, table<SSHKeyRef>()))
-            table<HostGroup>().put(std::move(group));
-    }
+    forEachTable([&]<typename T>(const RecordTable<T>&) {
+        if constexpr (std::is_same_v<T, Host> || std::is_same_v<T, HostGroup>) {
+            for (const QSet<RecordID> touched = table<T>().touched(); const RecordID& key : touched) {
+                if (const T* record = table<T>().find(key.id); record && hasStaleReference(*record))
+                    dropStaleReferences(*record);
+            }
+        }
+    });
 }
 
 QList<RecordChange> RecordSet::changesSince(const RecordSet& earlier) const
@@ -57,6 +128,21 @@ QList<RecordChange> RecordSet::changesSince(const RecordSet& earlier) const
         }
     });
     return changes;
+}
+
+QList<RecordChange> RecordSet::touchedChangesSince(const RecordSet& earlier) const
+{
+    QList<RecordChange> changes;
+    forEachTable([&]<typename T>(const RecordTable<T>& now) {
+        if (!now.rows().isSharedWith(earlier.table<T>().rows()))
+            appendTouchedChanges(changes, now, earlier.table<T>());
+    });
+    return changes;
+}
+
+void RecordSet::forgetTouched()
+{
+    forEachTable([](auto& table) { table.forgetTouched(); });
 }
 
 } // namespace qm

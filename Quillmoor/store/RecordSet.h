@@ -42,12 +42,16 @@ public:
     /// Valid until the table changes.
     const T* find(const QUuid& id) const
     {
-        const qsizetype row = m_index.value({id}, -1);
+        const qsizetype row = rowOf(id);
         return row < 0 ? nullptr : &m_rows[row];
     }
 
+    /// Its place in rows(), or -1.
+    qsizetype rowOf(const QUuid& id) const { return m_index.value({id}, -1); }
+
     void put(T record)
     {
+        m_touched.insert({record.id});
         if (const qsizetype row = m_index.value({record.id}, -1); row >= 0) {
             m_rows[row] = std::move(record);
         } else {
@@ -58,15 +62,32 @@ public:
 
     void remove(const QSet<QUuid>& ids)
     {
+        for (const QUuid& id : ids) {
+            if (find(id)) {
+                m_touched.insert({id});
+                m_hasRemoved = true;
+            }
+        }
         m_rows.removeIf([&](const T& record) { return ids.contains(record.id); });
         m_index.clear();
         for (qsizetype row = 0; row < m_rows.size(); ++row)
             m_index.insert({m_rows.at(row).id}, row);
     }
 
+    /// The ids put or removed since forgetTouched(), so that what follows a few writes need not walk the whole table.
+    const QSet<RecordID>& touched() const { return m_touched; }
+    bool hasRemoved() const { return m_hasRemoved; }
+    void forgetTouched()
+    {
+        m_touched = {};
+        m_hasRemoved = false;
+    }
+
 private:
     QList<T> m_rows;
     QHash<RecordID, qsizetype> m_index;
+    QSet<RecordID> m_touched;
+    bool m_hasRemoved = false;
 };
 
 /// One state of a whole store. Copies are cheap: they share a table until one of them changes it.
@@ -94,10 +115,22 @@ public:
 
     /// Clears every reference to a record that is not there, and repeated tags.
     void nullify();
+    /// The same after writes to a state in which no reference was left over: for the records touched since, unless a
+    /// record that others refer to was removed.
+    void nullifyTouched();
 
     QList<RecordChange> changesSince(const RecordSet& earlier) const;
+    /// The same for an earlier state from which this one was made by the writes touched since.
+    QList<RecordChange> touchedChangesSince(const RecordSet& earlier) const;
+
+    void forgetTouched();
 
 private:
+    bool hasStaleReference(const Host& host) const;
+    bool hasStaleReference(const HostGroup& group) const;
+    void dropStaleReferences(Host host);
+    void dropStaleReferences(HostGroup group);
+
     std::tuple<RecordTable<Host>, RecordTable<HostGroup>, RecordTable<Tag>, RecordTable<SSHKeyRef>,
                RecordTable<KnownHost>>
         m_tables;

@@ -23,8 +23,12 @@ constexpr auto fileKind = "records";
 /// How many records the main thread compares or stores before it lets other work in.
 constexpr qsizetype step = 2000;
 /// And how long the main thread stores arrivals at most before it saves them: what follows each save, such as the
-/// host list sorting all hosts anew, grows with the store and lies in the same turn.
+/// host list taking them in, grows with the store and lies in the same turn.
 constexpr auto takingTime = 20ms;
+/// But so many at least: the first write of a step copies the store's list of hosts while the host list shares it,
+/// which at tens of thousands of hosts on a busy machine can take all of that time, and steps of a few records each
+/// would then take minutes.
+constexpr qsizetype fewestTaken = 500;
 
 /// Every record of the store at one moment. The lists share their contents with the store, and can be read on another
 /// thread while the store goes on changing.
@@ -331,7 +335,8 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
                 taken.clear();
                 forEachKind([&]<typename T>() {
                     auto& list = std::get<QList<Arrival<T>>>(arrivals.lists);
-                    for (; !list.isEmpty() && budget > 0 && !deadline.hasExpired(); --budget) {
+                    for (; !list.isEmpty() && budget > 0 && (step - budget < fewestTaken || !deadline.hasExpired());
+                         --budget) {
                         const Arrival<T> arrival = list.takeLast();
                         const auto seen = m_entries.constFind(arrival.key);
                         if (touchedHere.contains(arrival.key) ||

@@ -35,6 +35,49 @@ TEST_F(HostRules, PositionsComeFirstThenNamesInNaturalOrder)
     EXPECT_EQ(section(), "z:1 x:2 y:2 address:0 Alpha:0 Ärger:0 beta:-3 Node2:0 node2:0 node10:0");
 }
 
+TEST(HostOrdering, FollowingChangesGivesTheOrderOfSortingAnew)
+{
+    QList<Host> start;
+    for (int number = 0; number < 40; ++number) {
+        Host host(QString(number % 3 ? "node%1" : "Node%1").arg(number * 7 % 20), QString("10.0.0.%1").arg(number), 22,
+                  "");
+        host.sortIndex = number % 5 == 0 ? number % 4 : 0;
+        start.append(host);
+    }
+    start[4].name.clear();
+    start[9].name.clear();
+
+    const std::vector<std::pair<const char*, std::function<void(QList<Host>&)>>> cases{
+        {"added at the end", [](QList<Host>& hosts) { hosts << Host("node3", "x", 22, "") << Host("", "a", 22, ""); }},
+        {"renamed", [](QList<Host>& hosts) { hosts[7].name = "aaa"; }},
+        {"renamed to a name that only differs in case",
+         [](QList<Host>& hosts) { hosts[8].name = hosts[2].name.toUpper(); }},
+        {"given a position", [](QList<Host>& hosts) { hosts[11].sortIndex = 1; }},
+        {"positions dropped", [](QList<Host>& hosts) { hosts[0].sortIndex = hosts[5].sortIndex = 0; }},
+        {"address of a host without a name", [](QList<Host>& hosts) { hosts[4].address = "0"; }},
+        {"removed", [](QList<Host>& hosts) { hosts.remove(3, 2), hosts.removeLast(); }},
+        {"removed and added again", [](QList<Host>& hosts) { hosts.append(hosts.takeAt(6)); }},
+        {"changed, removed and added",
+         [](QList<Host>& hosts) {
+             hosts[1].name = "zzz";
+             hosts.removeAt(20);
+             hosts.append(Host("node10", "y", 22, ""));
+         }},
+        {"in another order", [](QList<Host>& hosts) { std::ranges::reverse(hosts); }},
+        {"all gone", [](QList<Host>& hosts) { hosts.clear(); }},
+    };
+    for (const auto& [change, apply] : cases) {
+        QList<Host> hosts = start;
+        HostOrdering ordering;
+        ordering.reset(hosts);
+        apply(hosts);
+        ordering.update(hosts);
+        EXPECT_EQ(ordering.order(), hostOrder(hosts)) << change;
+        ordering.update(hosts);
+        EXPECT_EQ(ordering.order(), hostOrder(hosts)) << change << ", unchanged since";
+    }
+}
+
 TEST_F(HostRules, MovingRenumbersTheDestinationOnly)
 {
     const QUuid group = add(HostGroup("group")).id;

@@ -94,6 +94,31 @@ TEST_F(ModelContextTest, RemovingARecordClearsTheReferencesToItAndTellsWhatChang
     EXPECT_EQ(context.get<Tag>(kept.id), kept);
 }
 
+TEST_F(ModelContextTest, ATransactionTellsOfTheRecordsThatEndDifferentOnly)
+{
+    const auto changed = add(Host("changed", "a", 22, "")), same = add(Host("same", "b", 22, ""));
+    const auto changedBack = add(Host("changed back", "c", 22, "")), removed = add(Host("removed", "d", 22, ""));
+    signalled.clear();
+    Host added("added", "e", 22, "");
+    added.groupID = QUuid::createUuid();
+    Host addedAndRemoved("added and removed", "f", 22, "");
+
+    context.transaction([&] {
+        add(added), add(same), add(addedAndRemoved);
+        context.update<Host>(changedBack.id, [](Host& host) { host.name = "for a moment"; });
+        context.update<Host>(changedBack.id, [](Host& host) { host.name = "changed back"; });
+        context.update<Host>(changed.id, [](Host& host) { host.port = 2222; });
+        context.remove<Host>({removed.id, addedAndRemoved.id});
+    });
+
+    EXPECT_THAT(signalled, ElementsAre(ElementsAre(RecordChange{RecordKind::host, changed.id, false},
+                                                   RecordChange{RecordKind::host, added.id, false},
+                                                   RecordChange{RecordKind::host, removed.id, true})));
+    added.groupID.reset();
+    EXPECT_THAT(onDisk<Host>(), ElementsAre(context.get<Host>(changed.id).value(), same, changedBack, added));
+    EXPECT_EQ(onDisk<Host>(), context.all<Host>());
+}
+
 TEST_F(ModelContextTest, ALiveQueryRunsOncePerSaveThatChangedItsTypes)
 {
     int refreshes = 0;
