@@ -70,9 +70,8 @@ struct Merge {
 
 /// The duplicates of one survivor come oldest first.
 template <typename T>
-QList<Merge<T>> findDuplicates(const ModelContext& context)
+QList<Merge<T>> findDuplicates(const QList<T>& records)
 {
-    const QList<T> records = context.all<T>();
     QHash<QString, QList<const T*>> alike;
     for (const T& record : records)
         alike[identity(record)].append(&record);
@@ -124,12 +123,53 @@ struct SecretMove {
     QUuid target;
 };
 
-QList<SecretMove> secretMoves(const ModelContext& context)
+/// The records of one type at one moment, and the duplicates among them.
+template <typename T>
+struct Found {
+    QList<T> records;
+    QList<Merge<T>> merges;
+};
+
+/// The duplicates of a whole store, looked for on another thread: with tens of thousands of hosts that takes longer
+/// than the main thread may stand still.
+class Duplicates {
+public:
+    /// Takes the store's lists, which go on sharing their rows with it. find() may then run on any thread.
+    explicit Duplicates(const ModelContext& context)
+    {
+        std::apply([&]<typename... T>(Found<T>&... found) { ((found.records = context.all<T>()), ...); }, m_found);
+    }
+
+    void find()
+    {
+        std::apply([](auto&... found) { ((found.merges = findDuplicates(found.records)), ...); }, m_found);
+    }
+
+    /// Those among the records as the context holds them now: the ones found, unless the records have changed since.
+    template <typename T>
+    QList<Merge<T>> in(const ModelContext& context) const
+    {
+        const Found<T>& found = std::get<Found<T>>(m_found);
+        const QList<T> records = context.all<T>();
+        return records.isSharedWith(found.records) ? found.merges : findDuplicates(records);
+    }
+
+    template <typename T>
+    const QList<Merge<T>>& found() const
+    {
+        return std::get<Found<T>>(m_found).merges;
+    }
+
+private:
+    std::tuple<Found<SSHKeyRef>, Found<Tag>, Found<HostGroup>, Found<Host>, Found<KnownHost>> m_found;
+};
+
+QList<SecretMove> secretMoves(const Duplicates& duplicates)
 {
     QList<SecretMove> moves;
-    for (const auto& merge : findDuplicates<SSHKeyRef>(context))
+    for (const auto& merge : duplicates.found<SSHKeyRef>())
         moves.append({KeyStore::keyService, merge.duplicate.id, merge.survivor});
-    for (const auto& merge : findDuplicates<Host>(context))
+    for (const auto& merge : duplicates.found<Host>())
         moves.append({KeyStore::passwordService, merge.duplicate.id, merge.survivor});
     return moves;
 }
@@ -166,7 +206,12 @@ void dropCopiedSecrets(const QList<SecretMove>& moves)
 /// The part of the merge that happens in the store.
 class Merger {
 public:
-    Merger(ModelContext& context, Forwarding secured) : m_context(context), m_secured(std::move(secured)) {}
+    Merger(ModelContext& context, Forwarding secured, const Duplicates& duplicates)
+        : m_context(context),
+          m_secured(std::move(secured)),
+          m_duplicates(duplicates)
+    {
+    }
 
     DedupeReport run()
     {
@@ -199,7 +244,7 @@ private:
     int merge()
     {
         QSet<QUuid> gone;
-        for (const Merge<T>& merge : findDuplicates<T>(m_context)) {
+        for (const Merge<T>& merge : m_duplicates.in<T>(m_context)) {
             if (!mayGo(merge))
                 continue;
             m_context.update<T>(merge.survivor, [&](T& survivor) { takeOver(survivor, merge.duplicate); });
@@ -237,20 +282,25 @@ private:
 
     ModelContext& m_context;
     const Forwarding m_secured;
+    const Duplicates& m_duplicates;
     Forwarding m_merged;
 };
 
 QCoro::Task<DedupeReport> mergeWithSecrets(QPointer<ModelContext> context)
 {
-    QList<SecretMove> moves = secretMoves(*context);
-    auto copying = inBackground([moves] { return copySecrets(moves); });
+    const auto duplicates = std::make_shared<Duplicates>(*context);
+    auto copying = inBackground([duplicates] {
+        duplicates->find();
+        return copySecrets(secretMoves(*duplicates));
+    });
     const Forwarding secured = co_await copying;
     if (!context)
         co_return DedupeReport();
 
-    Merger merger(*context, secured);
+    Merger merger(*context, secured, *duplicates);
     const DedupeReport report = merger.run();
 
+    QList<SecretMove> moves = secretMoves(*duplicates);
     moves.removeIf([&](const SecretMove& move) {
         return !secured.contains(move.source) || merger.merged().value(move.source) != move.target;
     });

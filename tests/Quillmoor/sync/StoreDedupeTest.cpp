@@ -111,6 +111,20 @@ TEST_F(StoreDedupeTest, RecordsWithoutAnIdentityOrWithAnotherStay)
     EXPECT_EQ(merge().total(), 0);
 }
 
+// The duplicates are looked for on another thread, in the records as they were when the merge began.
+TEST_F(StoreDedupeTest, WhatIsSavedWhileTheMergeLooksIsMergedAsWell)
+{
+    const Host oldest = add(newHost(AuthMethod::key));
+    add(Tag("prod"));
+    auto merging = StoreDedupe::run(context);
+    const Host younger = add(newHost(AuthMethod::key));
+    add(Tag(" Prod"));
+    EXPECT_EQ(await(std::move(merging)), (DedupeReport{.tags = 1, .hosts = 1}));
+    EXPECT_EQ(context.all<Host>().size(), 1);
+    EXPECT_EQ(StoreDedupe::resolveMergedID(younger.id), oldest.id);
+    EXPECT_EQ(context.all<Tag>().size(), 1);
+}
+
 TEST_F(StoreDedupeTest, ASurvivorKeepsItsOwnSecretAndIdsFollowSeveralMerges)
 {
     const Host oldest = newHost(), middle = add(newHost()), youngest = add(newHost());
