@@ -32,8 +32,9 @@ void fill(const QTemporaryDir& home, int hosts)
     addHosts(store.mainContext(), hosts);
 }
 
-/// The window and the mirror of a store, as the program starts them, and the longest stall in the first ten seconds
-/// after the window came. Gives the hosts in the store at the end too.
+/// The window and the mirror of a store, as the program starts them, and the longest stall after the window came: in
+/// the first ten seconds, and with a cloud folder until the first exchange of records is over with what follows it.
+/// Gives the hosts in the store at the end too.
 std::pair<double, qsizetype> longestStallAfterStart(const QTemporaryDir& home)
 {
     ModelContainer store(dataFolder(home));
@@ -45,6 +46,11 @@ std::pair<double, qsizetype> longestStallAfterStart(const QTemporaryDir& home)
     const LongestStall stall;
     monitor.start(store.mainContext(), {dataFolder(home), true, true});
     spin(10s);
+    if (QDir(dataFolder(home)).exists("cloud")) {
+        if (!eventually([&] { return monitor.lastSuccess().has_value(); }, 120s))
+            throw Error("the first exchange did not end");
+        spin(1s);
+    }
     return {stall.milliseconds(), store.mainContext().all<Host>().size()};
 }
 
