@@ -1,7 +1,5 @@
 #include "QuillmoorTerminal/emulator/Emulator.h"
 
-#include "QuillmoorTerminal/emulator/Rendition.h"
-
 #include <utility>
 
 namespace qm {
@@ -105,7 +103,7 @@ void Emulator::controlSequence(const ControlSequence& sequence)
 {
     // Coloured output is mostly renditions; the switch below would find them only after a search over the names.
     if (sequence.final == 'm' && !sequence.marker && !sequence.intermediate) {
-        applyRendition(sequence, m_screen.pen());
+        m_screen.selectRendition(sequence);
         m_repeatable = false;
         return;
     }

@@ -1,5 +1,7 @@
 #include "QuillmoorTerminal/emulator/Screen.h"
 
+#include "QuillmoorTerminal/emulator/Rendition.h"
+
 #include <algorithm>
 
 namespace qm {
@@ -29,6 +31,24 @@ Screen::Cursor Screen::relativeCursor() const
     if (!m_options.origin)
         return m_cursor;
     return {std::max(m_cursor.row - m_top, 0), std::max(m_cursor.column - m_left, 0)};
+}
+
+void Screen::selectRendition(const ControlSequence& sequence)
+{
+    // A full pool gives 0 to styles other than the default one, and then the number does not name the pen.
+    const uint32_t before = m_penId ? *m_penId : penId();
+    if (before == 0 && m_pen != Style()) {
+        applyRendition(sequence, pen());
+        return;
+    }
+    if (const RenditionMemo::Result* known = m_renditions.find(before, sequence)) {
+        m_pen = known->pen;
+        m_penId = known->styleId;
+        return;
+    }
+    applyRendition(sequence, pen());
+    if (const uint32_t after = penId(); after != 0 || m_pen == Style())
+        m_renditions.remember(before, sequence, {m_pen, after});
 }
 
 void Screen::setLink(const std::string& address)
@@ -450,6 +470,7 @@ void Screen::collectGarbage()
         return;
     m_tables.sweep({&m_primary, &m_alternate}, m_pen.link);
     m_penId.reset();
+    m_renditions.clear();
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "QuillmoorTerminal/emulator/CellTables.h"
 #include "QuillmoorTerminal/emulator/Characters.h"
 #include "QuillmoorTerminal/emulator/Grid.h"
+#include "QuillmoorTerminal/emulator/RenditionMemo.h"
 
 #include <array>
 #include <bitset>
@@ -58,6 +59,8 @@ public:
         m_penId.reset();
         return m_pen;
     }
+    /// Changes the pen as "select graphic rendition" (ESC [ … m) asks.
+    void selectRendition(const ControlSequence& sequence);
     void setLink(const std::string& address);
 
     void printAscii(std::string_view text);
@@ -142,6 +145,7 @@ private:
     Options m_options;
     Style m_pen;
     std::optional<uint32_t> m_penId;
+    RenditionMemo m_renditions;
     char32_t m_lastCharacter = 0;
     SavedCursor m_savedPrimary;
     SavedCursor m_savedAlternate;

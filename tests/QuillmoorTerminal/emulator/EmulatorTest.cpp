@@ -237,5 +237,16 @@ TEST(Emulator, GivesAStyleItsOwnNumberAgainOnceTheNumbersHaveBeenSwept)
     EXPECT_EQ(tables.style({.style = blueId}), blue);
 }
 
+TEST(Emulator, ColorsRightWithARenditionSeenBeforeTheStylesWereSwept)
+{
+    Terminal terminal(6, 2, "\e[31mx\e[0m\e[2J\e[3J");
+    // Enough styles for a sweep, which frees the number of the red one and may give it to another.
+    for (int number = 0; number < 70'000; ++number)
+        terminal.emulator.feed(
+            QString("\r\e[48;2;%1;%2;%3mx").arg(number >> 16).arg(number >> 8 & 255).arg(number & 255).toUtf8());
+    terminal.emulator.feed("\ec\e[31my");
+    EXPECT_EQ(terminal.styleAt(0, 0), (Style{.foreground = {1, CellColor::Indexed}}));
+}
+
 } // namespace
 } // namespace qm::test
