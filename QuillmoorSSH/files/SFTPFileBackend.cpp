@@ -372,6 +372,7 @@ FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, qui
         Pending<SFTPAttributes> look;
         Pending<QByteArray> creation;
         std::optional<QByteArray> handle;
+        bool isAnswered = false;
     };
     const Request creating = about(path, requestTimeout);
     // In this order: the look must not see the new file.
@@ -384,6 +385,7 @@ FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, qui
     // Where something is in the way, the creation has failed, unless that has gone since.
     const auto isGoneSince = [requests, creating] {
         try {
+            requests->isAnswered = true;
             requests->handle = creating.await(requests->creation);
             return true;
         } catch (const FileBackendError& error) {
@@ -392,7 +394,24 @@ FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, qui
             return false;
         }
     };
-    const auto existing = [this, path, requests, isGoneSince] { return entryFrom(path, requests->look, isGoneSince); };
+    const auto existing = [this, path, requests, isGoneSince, creating] {
+        try {
+            return entryFrom(path, requests->look, isGoneSince);
+        } catch (const Error&) {
+            // The creation may have gone through all the same, and nobody would write the file it made.
+            try {
+                if (!std::exchange(requests->isAnswered, true))
+                    requests->handle = creating.await(requests->creation);
+                if (requests->handle) {
+                    SFTPHandle(m_sftp, *std::exchange(requests->handle, std::nullopt), creating.seconds).close();
+                    removeFile(path);
+                }
+            } catch (const Error&) {
+                // The failed look is what to report.
+            }
+            throw;
+        }
+    };
     const auto writer = [sftp = m_sftp, requests, creating]() -> std::unique_ptr<FileWriter> {
         const QByteArray handle = requests->handle ? *requests->handle : creating.await(requests->creation);
         return std::make_unique<SFTPHandle>(sftp, handle, creating.seconds);

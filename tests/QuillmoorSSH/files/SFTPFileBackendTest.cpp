@@ -155,6 +155,16 @@ TEST_F(OddServer, TheLookAtANewFileTravelsWithItsCreation)
     }
 }
 
+// The creation that went with a look that failed leaves no empty file behind.
+TEST_F(OddServer, AFailedLookAtANewFileCreatesNothing)
+{
+    box.add({{"new", "/"}});
+    on(SFTPPacket::lstat, [&](Request& request) { server.replyStatus(request, 4, "refused"); });
+    SandboxTransfer copy(box, local, server.backend, false);
+    EXPECT_EQ(copy({"s/f"}, "new").errors.size(), 1);
+    EXPECT_FALSE(box.tree().contains("new/f"));
+}
+
 TEST_F(OddServer, StatusCodesBecomeReasons)
 {
     const std::tuple<quint32, QByteArray, QString> cases[] = {
