@@ -92,6 +92,7 @@ TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, Mod
       m_hostID(hostID),
       m_title(std::move(title)),
       m_terminal(std::make_unique<TerminalView>()),
+      m_highlighter([this](const QByteArray& shown) { show(shown); }),
       m_life(context)
 {
     m_reconnectDelay.setSingleShot(true);
@@ -119,6 +120,7 @@ bool TerminalSession::eventFilter(QObject* watched, QEvent* event)
 void TerminalSession::followVisibility()
 {
     const bool isHidden = !m_terminal->isVisible();
+    m_highlighter.setInBackground(isHidden);
     if (m_shell)
         m_shell->setInBackground(isHidden);
     if (m_localProcess)
@@ -193,6 +195,7 @@ void TerminalSession::setState(State state)
 void TerminalSession::writeStatus(Tone tone, const QString& message)
 {
     const QByteArray color = tone == Tone::error ? "\x1b[31m" : "\x1b[90m";
+    m_highlighter.flush();
     m_terminal->feed("\r\n" + color + "[quillmoor] " + withoutControlCharacters(message).toUtf8() + "\x1b[0m\r\n");
 }
 
@@ -297,6 +300,7 @@ void TerminalSession::startLocalShell()
 void TerminalSession::shellStarted()
 {
     // The last shell may have been cut off in a full-screen program. Its picture has stayed readable until now.
+    m_highlighter.flush();
     m_terminal->resetModes();
     m_highlighter.restart(m_usesTmux);
     setState({Kind::connected});
@@ -408,7 +412,11 @@ void TerminalSession::receive(const QByteArray& bytes)
 {
     if (outputTap)
         outputTap(bytes);
-    const QByteArray shown = m_highlighter.process(bytes);
+    m_highlighter.process(bytes);
+}
+
+void TerminalSession::show(const QByteArray& shown)
+{
     if (shownTap)
         shownTap(shown);
     m_terminal->feed(shown);

@@ -3,7 +3,7 @@
 #include "Quillmoor/tabs/ConnectionLife.h"
 #include "Quillmoor/tabs/ReconnectSchedule.h"
 #include "Quillmoor/tabs/Tab.h"
-#include "QuillmoorSSH/highlight/TerminalHighlighter.h"
+#include "QuillmoorSSH/highlight/HighlightWorker.h"
 
 namespace qm {
 
@@ -115,6 +115,7 @@ private:
     QCoro::Task<> checkAfterWake();
 
     void receive(const QByteArray& bytes);
+    void show(const QByteArray& shown);
     void send(const QByteArray& bytes);
     void resize(int columns, int rows);
 
@@ -127,7 +128,7 @@ private:
     QString m_remoteTitle;
     QString m_backgroundHex;
     const std::unique_ptr<TerminalView> m_terminal;
-    TerminalHighlighter m_highlighter;
+    HighlightWorker m_highlighter;
 
     ConnectionLife m_life;
     bool m_usesTmux = false;

@@ -1,0 +1,84 @@
+#include "QuillmoorSSH/highlight/HighlightWorker.h"
+
+#include "tests/support/Support.h"
+
+#include <random>
+
+namespace qm::test {
+namespace {
+
+/// Output of every size, from a key's echo to a flood's slice, with colours of its own now and then.
+std::vector<QByteArray> mixedChunks(std::mt19937& random, int count)
+{
+    const QByteArrayList words =
+        QByteArray("ok error 10.0.0.1 /etc/hosts 42 \x1b[31m \x1b[0m \x1b[?1049h \x1b[?1049l Größe \r\n").split(' ');
+    std::vector<QByteArray> chunks;
+    while (int(chunks.size()) < count) {
+        const qsizetype size = random() % 3 == 0 ? 1 + random() % 64 : 1 + random() % (300 << 10);
+        QByteArray chunk;
+        while (chunk.size() < size)
+            chunk += words[qsizetype(random() % words.size())] + ' ';
+        chunks.push_back(chunk.left(size));
+    }
+    return chunks;
+}
+
+TEST(HighlightWorker, ShowsWhatTheHighlighterGivesInTheOrderItCame)
+{
+    std::mt19937 random(4);
+    const std::vector<QByteArray> chunks = mixedChunks(random, 120);
+    TerminalHighlighter alone;
+    QByteArray expected;
+    for (const QByteArray& chunk : chunks)
+        expected += alone.process(chunk);
+
+    QByteArray shown;
+    HighlightWorker worker([&](const QByteArray& bytes) { shown += bytes; });
+    for (const QByteArray& chunk : chunks) {
+        worker.process(chunk);
+        // Now and then the event loop turns between two chunks, as between two slices of a pseudo-terminal.
+        if (random() % 4 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(eventually([&] { return shown.size() >= expected.size(); }));
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(HighlightWorker, ShowsEverythingBeforeWhatBypassesItAndASmallChunkAtOnce)
+{
+    QByteArray shown;
+    HighlightWorker worker([&](const QByteArray& bytes) { shown += bytes; });
+    const QByteArray flood = QByteArray("ok 10.0.0.1 ").repeated(100'000);
+    worker.process(flood);
+    worker.flush();
+    // What the terminal gets besides, such as a status line, comes after all that was given before it.
+    shown += "|status|";
+    worker.setRules({.ip = false, .status = true, .paths = true, .numbers = true});
+    worker.process("ok 10.0.0.1");
+
+    TerminalHighlighter alone;
+    QByteArray expected = alone.process(flood) + "|status|";
+    alone.setRules({.ip = false, .status = true, .paths = true, .numbers = true});
+    expected += alone.process("ok 10.0.0.1");
+    // Nothing was under way, so the echo of a key, say, did not wait for a turn of the event loop.
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(HighlightWorker, ShowsNothingOnceDestroyed)
+{
+    const QByteArray flood = QByteArray("error /var/log/syslog 8080 ").repeated(200'000);
+    auto shown = std::make_shared<qsizetype>(0);
+    for (int round = 0; round < 20; ++round) {
+        auto worker = std::make_unique<HighlightWorker>([shown](const QByteArray& bytes) { *shown += bytes.size(); });
+        worker->process(flood);
+        if (round % 2)
+            QCoreApplication::processEvents();
+        worker.reset();
+    }
+    const qsizetype before = *shown;
+    // Whatever the workers had coloured and scheduled is left unshown.
+    EXPECT_FALSE(eventually([&] { return *shown != before; }, std::chrono::milliseconds(100)));
+}
+
+} // namespace
+} // namespace qm::test
