@@ -124,7 +124,16 @@ void HostOrdering::sortAndMerge(std::vector<qsizetype> kept, std::vector<qsizety
     std::ranges::sort(added, before);
     m_order.clear();
     m_order.reserve(kept.size() + added.size());
-    std::ranges::merge(kept, added, std::back_inserter(m_order), before);
+    // Mostly a few hosts come to many: each finds its place among the kept ones by halving, and those in between are
+    // copied as they are, where merging would compare each of them.
+    auto next = kept.cbegin();
+    for (const qsizetype row : added) {
+        const auto place = std::upper_bound(next, kept.cend(), row, before);
+        m_order.insert(m_order.end(), next, place);
+        m_order.push_back(row);
+        next = place;
+    }
+    m_order.insert(m_order.end(), next, kept.cend());
 }
 
 QList<Host> sortHosts(const QList<Host>& hosts)
