@@ -7,7 +7,7 @@
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
-#include <QTimer>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -47,9 +47,9 @@ void HostListModel::reload()
 {
     beginResetModel();
     // The store copied its list at its first write, since this one shared it. Letting go of the last copy of tens of
-    // thousands of hosts, spread across the heap, costs about as much again, so it comes in a turn of its own: a timer,
-    // since what is posted now would still be handled in this turn.
-    QTimer::singleShot(1, this, [earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
+    // thousands of hosts, spread across the heap, costs about as much again, so another thread does it: in a later turn
+    // of this one it would run straight into the next write of a flood of arrivals.
+    QThreadPool::globalInstance()->start([earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
     m_order.update(m_hosts);
     m_searchTexts = QStringList(m_hosts.size());
     arrange();

@@ -22,9 +22,9 @@ constexpr auto fileKind = "records";
 
 /// How many records the main thread compares or stores before it lets other work in.
 constexpr qsizetype step = 2000;
-/// And how long the main thread stores arrivals at most before it saves them: what follows each save, such as the
-/// host list taking them in, grows with the store and lies in the same turn.
-constexpr auto takingTime = 20ms;
+/// And how long the main thread stores arrivals at most before it saves them: the save and what follows it, such as
+/// the host list taking them in, cost some times as much, grow with the store and lie in the same turn.
+constexpr auto takingTime = 8ms;
 /// But so many at least: the first write of a step copies the store's list of hosts while the host list shares it,
 /// which at tens of thousands of hosts on a busy machine can take all of that time, and steps of a few records each
 /// would then take minutes.
