@@ -1,4 +1,5 @@
 #include "Quillmoor/settings/Settings.h"
+#include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 #include "tests/support/ScopedVariable.h"
 
@@ -52,6 +53,29 @@ TEST_F(TerminalSessionTest, RunsTheLocalShellThroughTheHighlighter)
     session.terminal().sendText("echo ok 10.0.0.$((2))\r");
     ASSERT_TRUE(shows(session, "10.0.0.2"));
     EXPECT_TRUE(shown.contains("\x1b[32mok\x1b[39m \x1b[35m10.0.0.2"));
+}
+
+TEST_F(TerminalSessionTest, AFloodIsShownAsTheHighlighterColoursItAndBeforeTheEndOfTheShell)
+{
+    TerminalSession& session = TerminalSession::openLocal(sessions);
+    QByteArrayList raw;
+    QByteArray shown;
+    session.outputTap = [&](const QByteArray& bytes) { raw << bytes; };
+    session.shownTap = [&](const QByteArray& bytes) { shown += bytes; };
+
+    session.terminal().sendText("seq -f 'ok %g /var/log 3.5GB' 1 40000; exit\r");
+    ASSERT_TRUE(shows(session, "[quillmoor] Sitzung beendet."));
+    // The status line bypasses the highlighter, and yet comes after the last of the output.
+    const QString screen = session.terminal().screenText();
+    const qsizetype last = screen.indexOf("ok 40000 /var/log 3.5GB");
+    EXPECT_TRUE(last >= 0 && last < screen.indexOf("[quillmoor] Sitzung beendet.")) << screen.toStdString();
+
+    TerminalHighlighter alone;
+    QByteArray expected;
+    for (const QByteArray& chunk : std::as_const(raw))
+        expected += alone.process(chunk);
+    EXPECT_GT(raw.size(), 1);
+    EXPECT_TRUE(shown == expected) << shown.size() << " bytes shown of " << expected.size();
 }
 
 TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
