@@ -49,6 +49,14 @@ TEST(HostOrdering, FollowingChangesGivesTheOrderOfSortingAnew)
 
     const std::vector<std::pair<const char*, std::function<void(QList<Host>&)>>> cases{
         {"added at the end", [](QList<Host>& hosts) { hosts << Host("node3", "x", 22, "") << Host("", "a", 22, ""); }},
+        {"added before the first, several into one place and after the last",
+         [](QList<Host>& hosts) {
+             for (const char* name : {"0", "0", "node3", "node3", "zzz"}) {
+                 Host host(name, "z", 22, "");
+                 host.sortIndex = qstrcmp(name, "0") == 0 ? 1 : 0;
+                 hosts << host;
+             }
+         }},
         {"renamed", [](QList<Host>& hosts) { hosts[7].name = "aaa"; }},
         {"renamed to a name that only differs in case",
          [](QList<Host>& hosts) { hosts[8].name = hosts[2].name.toUpper(); }},
