@@ -123,8 +123,8 @@ const Benchmark cat("cat", [] {
             return results.at(0);
         });
     }
-    // A pseudo-terminal's speed here swings by a third from one run to the next with where the kernel's threads are
-    // placed, for the bare one as much as for the terminals; seven rounds give medians that hold from run to run.
+    // A pseudo-terminal's speed here swings by as much as a factor of two from one run to the next, for the bare one as
+    // much as for the terminals. The terminals take turns in each round, so that a slow spell hits all of them alike.
     constexpr int rounds = 7;
     for (const bool isColored : {false, true}) {
         writeFile(log, logText(isColored));
