@@ -107,22 +107,33 @@ void copyWith(const QString& program, QStringList arguments, const Payload& payl
 
 using Copy = std::function<void(const Payload&, const Rig::Server&, Direction)>;
 
-/// A program that does the same copy, and the ratio that ours should reach against it, if any.
+/// A program that does the same copy, the ratio that ours should reach against it in each direction, if any, and the
+/// one direction in which it runs, if not both.
 struct Peer {
     QString name;
     Copy copy;
-    std::optional<Goal> goal;
+    std::optional<Goal> uploadGoal;
+    std::optional<Goal> downloadGoal;
+    std::optional<Direction> onlyDirection;
 };
 
-// The first peer keeps our own window, 16 requests of 32 KiB, and our cipher, so that it shows what the code costs.
-// The others run as users run them, and show what that window costs on a long link.
+/// sftp with our chunk size and cipher, and the given number of requests in flight.
+Copy matchedSftp(int requests)
+{
+    return [requests](const Payload& payload, const Rig::Server& server, Direction direction) {
+        sftp(payload, server, direction,
+             {"-B32768", "-R" + QString::number(requests), "-caes128-gcm@openssh.com",
+              "-oKexAlgorithms=curve25519-sha256"});
+    };
+}
+
+// The matched peers keep our own window, 16 requests of 32 KiB, and our cipher, so that they show what the code costs.
+// On upload sftp keeps one write more in flight than its -R asks for, as a trace through the delaying relay shows, so
+// there it keeps our window with -R 15; the one with -R 16 runs beside it. The others run as users run them, and show
+// what that window costs on a long link.
 const std::vector<Peer> peers{
-    {"sftp -B 32768 -R 16, aes128-gcm",
-     [](const Payload& payload, const Rig::Server& server, Direction direction) {
-         sftp(payload, server, direction,
-              {"-B32768", "-R16", "-caes128-gcm@openssh.com", "-oKexAlgorithms=curve25519-sha256"});
-     },
-     atLeast(1.0)},
+    {"sftp -B 32768 -R 15, aes128-gcm", matchedSftp(15), atLeast(1.0), std::nullopt, Direction::upload},
+    {"sftp -B 32768 -R 16, aes128-gcm", matchedSftp(16), std::nullopt, atLeast(1.0), std::nullopt},
     {"sftp", [](const Payload& payload, const Rig::Server& server,
                 Direction direction) { sftp(payload, server, direction, {}); }},
     {"scp",
@@ -145,14 +156,25 @@ void compareWithPeers(const QString& route, const Rig::Server& server, qint64 me
             return std::function<double()>(
                 [&, copy] { return payload.rateOf([&] { copy(payload, server, direction); }); });
         };
+        std::vector<const Peer*> running;
+        for (const Peer& peer : peers) {
+            if (peer.onlyDirection.value_or(direction) == direction)
+                running.push_back(&peer);
+        }
         std::vector<std::function<double()>> measures{rate(ours)};
-        for (const Peer& peer : peers)
-            measures.push_back(rate(peer.copy));
+        for (const Peer* peer : running)
+            measures.push_back(rate(peer->copy));
         // The machine may be shared, and a copy of half a GiB is over in a second: five rounds keep the median steady.
         const std::vector<double> rates = medians(5, measures);
         const QString name = (direction == Direction::upload ? "upload, " : "download, ") + route;
-        for (std::size_t index = 0; index < peers.size(); ++index)
-            report({name, "MiB/s", peers[index].name, {rates[0], rates[index + 1]}, peers[index].goal});
+        for (std::size_t index = 0; index < running.size(); ++index) {
+            const Peer& peer = *running[index];
+            report({name,
+                    "MiB/s",
+                    peer.name,
+                    {rates[0], rates[index + 1]},
+                    direction == Direction::upload ? peer.uploadGoal : peer.downloadGoal});
+        }
     }
 }
 
