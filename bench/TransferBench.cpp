@@ -127,10 +127,11 @@ Copy matchedSftp(int requests)
     };
 }
 
-// The matched peers keep our own window, 16 requests of 32 KiB, and our cipher, so that they show what the code costs.
-// On upload sftp keeps one write more in flight than its -R asks for, as a trace through the delaying relay shows, so
-// there it keeps our window with -R 15; the one with -R 16 runs beside it. The others run as users run them, and show
-// what that window costs on a long link.
+// The matched peers keep our chunk size, our cipher and our window of 16 requests in flight, so that they show what the
+// code costs. On upload sftp keeps one write more in flight than its -R asks for: through the delaying relay, -R 16
+// carries about a twentieth more per round trip there than -R 15 or we do. So it runs with -R 15 on upload, with -R 16
+// beside it, and with -R 16 on download. The others run as users run them, and show what that window costs on a long
+// link.
 const std::vector<Peer> peers{
     {"sftp -B 32768 -R 15, aes128-gcm", matchedSftp(15), atLeast(1.0), std::nullopt, Direction::upload},
     {"sftp -B 32768 -R 16, aes128-gcm", matchedSftp(16), std::nullopt, atLeast(1.0), std::nullopt},
