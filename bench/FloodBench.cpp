@@ -1,26 +1,15 @@
-#include "Quillmoor/app/RootView.h"
-#include "Quillmoor/ui/Appearance.h"
-#include "Quillmoor/ui/SearchField.h"
 #include "bench/Bench.h"
-#include "tests/Quillmoor/terminal/SessionFixture.h"
+#include "bench/FloodingTabs.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTest>
 
 namespace qm::bench {
 namespace {
 
 using namespace test;
-
-/// Unlike the tests' waiting this never sleeps, so the flood runs at full speed.
-void runFor(std::chrono::milliseconds duration)
-{
-    QEventLoop loop;
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 double residentMiB()
 {
@@ -70,31 +59,6 @@ void floodOverSSH()
 
 const Benchmark flood("flood", floodOverSSH);
 
-/// Counts the frames that a widget paints.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget, std::function<void()> onPaint = {}) : m_onPaint(std::move(onPaint))
-    {
-        widget.installEventFilter(this);
-    }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            if (m_onPaint)
-                m_onPaint();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onPaint;
-};
-
 /// From a key that comes in at some moment of the flood, queued behind whatever waits already as the window system's
 /// keys are, until the widget has painted what it shows. Each key is given as its text, a backspace as '\b'.
 double slowestKeyToShown(QWidget& target, QWidget& painted, std::string_view keys,
@@ -127,57 +91,19 @@ double slowestKeyToShown(QWidget& target, QWidget& painted, std::string_view key
 
 void manyFloodingTabs()
 {
-    constexpr int flooding = 30;
-    installAppearance();
-    ModelContainer store;
-    const Host host = addTrustedHost(Rig::keyHost(), store.mainContext());
-    RootView window(store.mainContext());
-    window.resize(1100, 700);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        throw Error("the window did not show");
+    FloodingTabs tabs;
+    QLineEdit& search = tabs.focusSearch();
+    const double searchKey = slowestKeyToShown(search, search, "server\b\b\b\b\b\b",
+                                               [&](const QString& typed) { return search.text() == typed; });
 
-    // One after the other, as the server takes only so many logins at once.
-    std::vector<TerminalSession*> sessions;
-    for (int count = 0; count <= flooding; ++count) {
-        TerminalSession& session = TerminalSession::open(window.sessions(), host);
-        if (!shows(session, "$"))
-            throw Error("no prompt: " + session.state().description());
-        sessions.push_back(&session);
-    }
-    TerminalSession& idle = *sessions.back();
-    sessions.pop_back();
-    std::vector<std::unique_ptr<PaintCounter>> hiddenPaints;
-    for (TerminalSession* session : sessions) {
-        session->terminal().sendText("yes\r");
-        hiddenPaints.push_back(std::make_unique<PaintCounter>(session->terminal()));
-    }
-
-    window.sessions().setSelection(std::nullopt);
-    runFor(2s);
-    const QList<SearchField*> fields = window.findChildren<SearchField*>();
-    const auto shown = std::ranges::find_if(fields, &QWidget::isVisible);
-    if (shown == fields.end())
-        throw Error("the host list shows no search field");
-    SearchField* search = *shown;
-    search->setFocus();
-    const double searchKey = slowestKeyToShown(*search, *search, "server\b\b\b\b\b\b",
-                                               [&](const QString& typed) { return search->text() == typed; });
-
-    window.sessions().setSelection(idle.id());
-    runFor(1s);
-    idle.terminal().setFocus();
+    TerminalSession& idle = tabs.focusIdle();
     const double terminalKey =
         slowestKeyToShown(idle.terminal(), idle.terminal(), "echoqwerty",
                           [&](const QString& typed) { return idle.terminal().screenText().endsWith(typed); });
 
-    int paints = 0;
-    for (const auto& counter : hiddenPaints)
-        paints += counter->count;
     report({"search key, 30 tabs flooding", "ms", "limit", {searchKey, 50}, atMost(1)});
     report({"terminal key, 30 tabs flooding", "ms", "limit", {terminalKey, 50}, atMost(1)});
-    report({"frames of 30 hidden tabs", "", "limit", {double(paints), 1}, atMost(0)});
-    window.sessions().teardownAll();
+    report({"frames of 30 hidden tabs", "", "limit", {double(tabs.hiddenFrames()), 1}, atMost(0)});
 }
 
 const Benchmark tabs("tabs", manyFloodingTabs);

@@ -55,9 +55,14 @@ void Grid::rewrap(int columns, int rows, Position& cursor, std::span<Position* c
     followedLines.insert(followedLines.end(), lineMarks.begin(), lineMarks.end());
     std::vector<Line> lines = rewrapped(takeLines(end), first, columns, followed, followedLines);
 
-    // A full screen draws lines back from the scrollback; one that has been cleared stays as it is.
+    // A full screen draws lines back from the scrollback; one that has been cleared stays as it is. Lines that no
+    // longer fit go into the scrollback, even where the cursor's own line goes with them, so that no text is lost.
+    // The cursor then starts the top row: its column on another line would pad that line with blanks at the next
+    // resize.
     const int top = std::max(int(lines.size()) - rows, wasFull ? 0 : int(oldTop.line - first));
-    assign(std::move(lines), std::min(top, int(cursor.line - first)), columns, rows);
+    if (cursor.line < first + top)
+        cursor = {first + top, 0};
+    assign(std::move(lines), top, columns, rows);
 }
 
 void Grid::crop(int columns, int rows, Position& cursor)

@@ -31,8 +31,9 @@ public:
     void rotate(int top, int newTop, int bottom);
     void clearScrollback() { m_scrollback = 0; }
 
-    /// Changes the size and breaks the wrapped lines anew. The cursor and the marks stay with their characters, and the
-    /// cursor on the screen; a column equal to the width means "behind the last cell". See rewrapped() for the marks.
+    /// Changes the size and breaks the wrapped lines anew, keeping all text. The cursor and the marks stay with their
+    /// characters; a column equal to the width means "behind the last cell". When the text below the cursor no longer
+    /// fits on the screen, the cursor goes to the start of the top row. See rewrapped() for the marks.
     void rewrap(int columns, int rows, Position& cursor, std::span<Position* const> marks,
                 std::span<Position* const> lineMarks);
     /// Changes the size by cutting off, for a screen whose program will redraw it.

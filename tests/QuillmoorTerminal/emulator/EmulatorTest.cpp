@@ -202,6 +202,66 @@ TEST(Emulator, RewrapsWithoutLosingTextOrTheCursor)
     EXPECT_EQ(shrunk.text(), "漢|b");
 }
 
+/// With the scrollback. It stays the same while the cursor stays on its character.
+QString textBeforeCursor(const Terminal& terminal)
+{
+    const Screen& screen = terminal.screen();
+    return textIn(screen, {{screen.grid().firstLine(), 0}, terminal.at(screen.cursor().row, screen.cursor().column)});
+}
+
+TEST(Emulator, KeepsTheTextBelowTheCursorWhenNarrowed)
+{
+    // Seven times a short line, one that breaks at 40 and 30 columns, and one that wraps already: 28 rows at 80
+    // columns, the first four in the scrollback.
+    QByteArray output;
+    for (int group = 0; group < 7; ++group) {
+        for (const int length : {20, 70, 130}) {
+            QByteArray line = QByteArray::number(group) + ':' + QByteArray::number(length) + ' ';
+            while (line.size() < length)
+                line += char('a' + line.size() % 26);
+            output += (output.isEmpty() ? "" : "\r\n") + line;
+        }
+    }
+
+    // With the cursor on the top row, the text from there on needs more than the screen at either width; in the
+    // middle row 11 it does at 30 columns and with 10 rows, from the bottom row never. Then the cursor goes to the
+    // start of the top row.
+    struct Case {
+        int row;
+        int columns;
+        int rows;
+        bool keepsCell;
+    };
+    for (const auto [row, columns, rows, keepsCell] : {Case{0, 40, 24, false},
+                                                       {0, 30, 24, false},
+                                                       {11, 40, 24, true},
+                                                       {11, 30, 24, false},
+                                                       {11, 80, 10, false},
+                                                       {23, 40, 24, true},
+                                                       {23, 30, 24, true}}) {
+        Terminal terminal(80, 24, output + "\e[" + QByteArray::number(row + 1) + ";6H");
+        const QString all = terminal.allText();
+        const QString before = textBeforeCursor(terminal);
+        ASSERT_TRUE(all.startsWith("0:20 ") && all.endsWith("xyzabcdefghijklmnopqrstuvwxyz"));
+        const auto context = testing::Message() << "row " << row << ", " << columns << "x" << rows;
+
+        terminal.emulator.resize(columns, rows);
+        EXPECT_EQ(terminal.allText(), all) << context;
+        if (keepsCell)
+            EXPECT_EQ(textBeforeCursor(terminal), before) << context;
+        else
+            EXPECT_EQ(std::pair(terminal.screen().cursor().row, terminal.screen().cursor().column), std::pair(0, 0))
+                << context;
+
+        terminal.emulator.resize(80, 24);
+        EXPECT_EQ(terminal.allText(), all) << context;
+        if (keepsCell) {
+            EXPECT_EQ(textBeforeCursor(terminal), before) << context;
+            EXPECT_EQ(terminal.screen().cursor().row, row) << context;
+        }
+    }
+}
+
 TEST(Emulator, ForgetsStylesAndLinksThatAreGoneButNotThoseInUse)
 {
     Terminal terminal(6, 2, "\e]8;;http://kept\a\e[38;2;1;2;3me\u0301\e]8;;\a\r\n");
