@@ -54,9 +54,9 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     try {
         container = makeContainer(storeFolder);
     } catch (const StoreError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s %s\n", error.what(), error.aboutFile().toUtf8().constData());
         if (!selfTest)
-            showFatalError(error.description());
+            showFatalError(error.description(), error.aboutFile());
         return EXIT_FAILURE;
     }
     SyncMonitor::shared().start(*container);
