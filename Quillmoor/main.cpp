@@ -3,6 +3,7 @@
 #include "Quillmoor/app/RootView.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
+#include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/selftest/Run.h"
 #include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
@@ -54,9 +55,9 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     try {
         container = makeContainer(storeFolder);
     } catch (const StoreError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s %s\n", error.what(), error.aboutFile().toUtf8().constData());
         if (!selfTest)
-            showFatalError(error.description());
+            showFatalError(error.description(), error.aboutFile());
         return EXIT_FAILURE;
     }
     SyncMonitor::shared().start(*container);
@@ -64,7 +65,8 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &app, &QuillmoorApp::comeForward);
     if (selfTest)
         return selfTest->exec(app);
-    UnreadablePreferences::tell(Preferences::standard(), &app.openMainWindow());
+    RootView& window = app.openMainWindow();
+    AppLock::shared().whenOpen(&window, [&window] { UnreadablePreferences::tell(Preferences::standard(), &window); });
     return QApplication::exec();
 }
 

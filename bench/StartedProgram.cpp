@@ -19,7 +19,7 @@ void end(QProcess& process)
 
 } // namespace
 
-StartedProgram::StartedProgram(const QString& program, const QTemporaryDir& home)
+StartedProgram::StartedProgram(const QString& program, const QTemporaryDir& home, std::chrono::milliseconds patience)
 {
     QProcess spy;
     spy.start("xprop", {"-spy", "-root", "_NET_ACTIVE_WINDOW"});
@@ -38,7 +38,7 @@ StartedProgram::StartedProgram(const QString& program, const QTemporaryDir& home
     m_milliseconds = 1000 * secondsOf([&] {
                          m_process.start(program, {});
                          do {
-                             if (!spy.waitForReadyRead())
+                             if (!spy.waitForReadyRead(int(patience.count())))
                                  throw Error(program + " showed no window: " + m_process.readAllStandardError());
                          } while (spy.readAll().endsWith(" 0x0\n"));
                      });

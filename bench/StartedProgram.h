@@ -11,8 +11,9 @@ namespace qm::bench {
 /// preferences live in the given folder, with the app lock off unless they say otherwise.
 class StartedProgram {
 public:
-    /// Throws Error when no window comes.
-    StartedProgram(const QString& program, const QTemporaryDir& home);
+    /// Throws Error when no window comes within the patience.
+    StartedProgram(const QString& program, const QTemporaryDir& home,
+                   std::chrono::milliseconds patience = std::chrono::seconds(30));
     ~StartedProgram();
 
     double milliseconds() const { return m_milliseconds; }

@@ -10,6 +10,7 @@
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/SearchField.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QAbstractItemDelegate>
@@ -106,7 +107,7 @@ void SourcePicker::reload()
     });
     QStringList names{Tr::tr("Dieser Mac")};
     for (const Host& host : std::as_const(m_hosts))
-        names << host.displayName();
+        names << shownText(host.displayName());
     m_names->setStringList(names);
     if (!query.isEmpty() && !m_hosts.isEmpty())
         moveTo(1);

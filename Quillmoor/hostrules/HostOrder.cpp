@@ -1,6 +1,7 @@
 #include "Quillmoor/hostrules/HostOrder.h"
 
 #include "Quillmoor/store/ModelContext.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Text.h"
 
 #include <QCollator>
@@ -43,7 +44,8 @@ HostOrdering::Place HostOrdering::placeOf(const Host& host)
 {
     // Each name is collated once, which for 50,000 hosts is about twenty times fewer collations than collating the two
     // names of every comparison.
-    return {host.id, position(host), host.name, host.displayName(), naturalOrder().sortKey(host.displayName())};
+    return {host.id, position(host), host.name, host.displayName(),
+            naturalOrder().sortKey(shownText(host.displayName()))};
 }
 
 bool HostOrdering::Place::isFor(const Host& host) const

@@ -4,6 +4,7 @@
 #include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/sync/ListQuery.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
@@ -123,7 +124,7 @@ QVariant HostListModel::data(const QModelIndex& index, int role) const
         return {};
     const auto& [kind, section, host] = line(index);
     if (host)
-        return host->displayName();
+        return shownText(host->displayName());
     if (kind == Line::Kind::hint)
         return section->group ? Tr::tr("Keine Hosts") : Tr::tr("Hierher ziehen, um aus der Gruppe zu lösen");
     return section->group && !section->group->name.isEmpty() ? section->group->name : Tr::tr("Ohne Gruppe");

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/ui/Picker.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
@@ -15,7 +16,7 @@ void show(Picker& picker, const QString& none, const QList<T>& records, const st
     picker.clear();
     picker.addItem(none);
     for (const T& record : records)
-        picker.addItem(record.name, record.id);
+        picker.addItem(shownText(record.name), record.id);
     picker.setValue(chosen ? QVariant(*chosen) : QVariant());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/ui/Badge.h"
 #include "Quillmoor/ui/Painting.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
@@ -42,7 +43,7 @@ public:
         m_painter.setFont(font);
         m_painter.setPen(color);
         m_painter.drawText(take(), int(m_alignment) | Qt::TextSingleLine,
-                           m_painter.fontMetrics().elidedText(text, Qt::ElideRight, m_line.width()));
+                           m_painter.fontMetrics().elidedText(shownText(text), Qt::ElideRight, m_line.width()));
     }
 
 private:

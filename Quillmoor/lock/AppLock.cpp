@@ -98,6 +98,21 @@ void AppLock::appDidBecomeActive()
     }
 }
 
+void AppLock::whenOpen(const QObject* context, std::function<void()> action)
+{
+    if (!m_isLocked) {
+        action();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &AppLock::lockedChanged, context, [once, action = std::move(action)](bool isLocked) {
+        if (isLocked)
+            return;
+        disconnect(*once);
+        action();
+    });
+}
+
 void AppLock::promptUnlock()
 {
     if (!m_isLocked || m_authenticating)

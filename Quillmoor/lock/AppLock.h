@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace qm {
@@ -45,6 +46,9 @@ public:
 
     /// Asks for the password, when locked and not asking already.
     void promptUnlock();
+    /// Runs the action now when unlocked, else once the lock has opened, unless the context has gone by then. What it
+    /// shows would otherwise wait under a cover.
+    void whenOpen(const QObject* context, std::function<void()> action);
     /// Switching on takes effect at the next timeout or launch; switching off asks for the password first. Both are
     /// ignored while locked.
     void setEnabled(bool on);

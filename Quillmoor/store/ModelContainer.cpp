@@ -5,6 +5,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qm {
 
@@ -12,11 +13,14 @@ namespace {
 
 std::shared_ptr<StoreFile> openIn(const QString& folder)
 {
+    const QString path = QDir(folder).absoluteFilePath("Quillmoor.store");
+    // Opening writes nothing before it has read the file: a file that cannot be opened is as it was.
+    const bool existed = QFileInfo::exists(path);
     try {
         StandardFolders::create(folder);
-        return std::make_shared<StoreFile>(QDir(folder).absoluteFilePath("Quillmoor.store"));
+        return std::make_shared<StoreFile>(path);
     } catch (const Error& error) {
-        throw StoreError(Tr::tr("Datenbank lässt sich nicht öffnen: %1").arg(error.description()));
+        throw StoreError(Tr::tr("Datenbank lässt sich nicht öffnen: %1").arg(error.description()), path, existed);
     }
 }
 

@@ -69,7 +69,7 @@ void ModelContext::read()
     try {
         m_records = m_file->read();
     } catch (const sqlite::Failure& failure) {
-        throw StoreError(Tr::tr("Datenbank lässt sich nicht öffnen: %1").arg(failure.description()));
+        throw StoreError(Tr::tr("Datenbank lässt sich nicht öffnen: %1").arg(failure.description()), m_file->path());
     }
     m_records.nullify();
     m_records.forgetTouched();

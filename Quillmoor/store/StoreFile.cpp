@@ -150,7 +150,7 @@ void writeTable(sqlite::Connection& connection, const RecordTable<Record>& table
 
 } // namespace
 
-StoreFile::StoreFile(const QString& path) : m_connection(path)
+StoreFile::StoreFile(const QString& path) : m_path(path), m_connection(path)
 {
     const qint64 version = storedSchemaVersion();
     if (version > schemaVersion)

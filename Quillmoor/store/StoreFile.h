@@ -16,6 +16,8 @@ public:
     /// Writes the changed records as they are in `records`: all of them, or none.
     void write(const RecordSet& records, const QList<RecordChange>& changes);
 
+    const QString& path() const { return m_path; }
+
     /// Differs after every write through this object.
     quint64 revision() const { return m_revision; }
 
@@ -23,6 +25,7 @@ private:
     qint64 storedSchemaVersion();
     void createTables();
 
+    QString m_path;
     sqlite::Connection m_connection;
     quint64 m_revision = 0;
 };

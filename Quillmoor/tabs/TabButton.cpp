@@ -5,6 +5,7 @@
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Painting.h"
 #include "Quillmoor/ui/PlainText.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
@@ -52,7 +53,8 @@ TabButton::TabButton(const TabLabel& label, std::function<void()> onSelect, std:
 void TabButton::setLabel(const TabLabel& label)
 {
     m_label = label;
-    setAccessibleName(label.title);
+    m_label.title = shownText(label.title);
+    setAccessibleName(m_label.title);
     setPlainToolTip(this, label.toolTip);
     update();
 }

@@ -6,6 +6,7 @@
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/SelectableText.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorSSH/openssh/HostKeyInfo.h"
 
@@ -42,7 +43,7 @@ TrustPrompt::TrustPrompt(const QString& pattern, const HostKeyInfo& key, std::fu
     Label* message = paragraph();
     message->setMarkdown(Tr::tr("Quillmoor hat noch keinen Host-Key für **%1** gespeichert. Prüfe den Fingerprint, "
                                 "bevor du vertraust (auf dem Server: `ssh-keygen -lf /etc/ssh/ssh_host_%2_key.pub`)."),
-                         {pattern, keyFileStem(key.type)});
+                         {shownText(pattern), keyFileStem(key.type)});
     const auto answer = [this](bool trusted) { return [this, trusted] { m_onAnswer(trusted); }; };
     auto* cancel = new Button(Tr::tr("Abbrechen"), answer(false));
     auto* accept = new Button(Tr::tr("Vertrauen und verbinden"), answer(true), Button::Role::Primary);

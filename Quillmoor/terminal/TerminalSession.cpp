@@ -5,10 +5,12 @@
 #include "Quillmoor/sync/StoreDedupe.h"
 #include "Quillmoor/tabs/SessionManager.h"
 #include "Quillmoor/terminal/SessionTabView.h"
+#include "Quillmoor/terminal/StatusColor.h"
 #include "Quillmoor/themes/TerminalTheme.h"
 #include "Quillmoor/ui/Palette.h"
 #include "Quillmoor/ui/Pasteboard.h"
 #include "Quillmoor/ui/Shortcuts.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/ShellSession.h"
@@ -194,9 +196,16 @@ void TerminalSession::setState(State state)
 
 void TerminalSession::writeStatus(Tone tone, const QString& message)
 {
-    const QByteArray color = tone == Tone::error ? "\x1b[31m" : "\x1b[90m";
+    // Grey is the theme's bright black where that can be read, which in some themes is the background itself.
+    const QByteArray color = tone == Tone::error ? QByteArray("\x1b[31m")
+                                                 : QString("\x1b[38;2;%1;%2;%3m")
+                                                       .arg(m_statusColor.red())
+                                                       .arg(m_statusColor.green())
+                                                       .arg(m_statusColor.blue())
+                                                       .toUtf8();
     m_highlighter.flush();
-    m_terminal->feed("\r\n" + color + "[quillmoor] " + withoutControlCharacters(message).toUtf8() + "\x1b[0m\r\n");
+    const QByteArray text = withoutControlCharacters(shownText(message)).toUtf8();
+    m_terminal->feed("\r\n" + color + "[quillmoor] " + text + "\x1b[0m\r\n");
 }
 
 void TerminalSession::connect()
@@ -464,6 +473,7 @@ void TerminalSession::applyTheme(const TerminalTheme& theme)
                           hexColorOrGrey(theme.cursor), hexColorOrGrey(theme.selection)};
     std::ranges::transform(theme.ansi, colors.ansi.begin(), hexColorOrGrey);
     m_terminal->setColors(colors);
+    m_statusColor = statusLineColor(colors);
     m_backgroundHex = theme.background;
 }
 

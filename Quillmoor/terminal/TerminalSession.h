@@ -127,6 +127,8 @@ private:
     const QString m_title;
     QString m_remoteTitle;
     QString m_backgroundHex;
+    /// Of the grey status lines, for the theme shown.
+    QColor m_statusColor;
     const std::unique_ptr<TerminalView> m_terminal;
     HighlightWorker m_highlighter;
 

@@ -3,6 +3,7 @@
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Sheet.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/TextField.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
@@ -10,13 +11,14 @@ namespace qm {
 
 namespace {
 
+/// Titles and messages hold names from outside, and no message is longer than a line of the widest screen.
 Sheet* makeAlert(QWidget* owner, const QString& title, const QString& message)
 {
     auto* sheet = new Sheet(owner, {}, 400);
-    sheet->setWindowTitle(title);
-    sheet->body()->addWidget(paragraph(title, uiFont(FontSize::title2, QFont::Bold)));
+    sheet->setWindowTitle(shownText(title));
+    sheet->body()->addWidget(paragraph(shownText(title), uiFont(FontSize::title2, QFont::Bold)));
     if (!message.isEmpty())
-        sheet->body()->addWidget(paragraph(message, uiFont(), Palette::secondary));
+        sheet->body()->addWidget(paragraph(shownText(message), uiFont(), Palette::secondary));
     return sheet;
 }
 

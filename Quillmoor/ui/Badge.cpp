@@ -1,6 +1,7 @@
 #include "Quillmoor/ui/Badge.h"
 
 #include "Quillmoor/ui/Painting.h"
+#include "Quillmoor/ui/ShownText.h"
 
 #include <QPainter>
 
@@ -32,7 +33,7 @@ void Badge::paintEvent(QPaintEvent*)
 QSize badgeSize(const QString& text)
 {
     const QFontMetrics metrics(badgeFont());
-    return QSize(metrics.horizontalAdvance(text) + 1, metrics.height()).grownBy(padding);
+    return QSize(metrics.horizontalAdvance(shownText(text)) + 1, metrics.height()).grownBy(padding);
 }
 
 void paintBadge(QPainter& painter, const QRect& rect, const QString& text, const QColor& color)
@@ -44,7 +45,7 @@ void paintBadge(QPainter& painter, const QRect& rect, const QString& text, const
     painter.setPen(color);
     const int room = rect.marginsRemoved(padding).width() + 1;
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text, Qt::ElideRight, room));
+                     painter.fontMetrics().elidedText(shownText(text), Qt::ElideRight, room));
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "Quillmoor/ui/FileDialogs.h"
 
+#include "Quillmoor/ui/ScreenRoom.h"
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
@@ -63,7 +64,7 @@ QFileDialog* makeDialog(QWidget* owner, const FileRequest& request, PathAction a
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setIconProvider(&symbols);
     dialog->setSupportedSchemes({"file"});
-    dialog->resize(820, 500);
+    resizeWithinScreen(dialog, owner, {820, 500});
     dialog->setProxyModel(new GermanFileTexts(dialog));
     fitColumns(*dialog);
     if (request.showsHidden)

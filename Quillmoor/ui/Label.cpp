@@ -2,6 +2,7 @@
 
 #include "Quillmoor/ui/Layout.h"
 #include "Quillmoor/ui/Painting.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/Symbols.h"
 
 #include <QPainter>
@@ -72,7 +73,9 @@ QSizeF Label::layOut(QTextLayout& layout, double width) const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setFont(font());
-    layout.setText(text().replace('\n', wordWrap() ? QChar::LineSeparator : QChar::Space));
+    // One line shows no more than the widest screen does; a text that wraps is cut, if at all, by whoever set it.
+    const QString shown = m_maximumLines == 1 ? shownText(text()) : text();
+    layout.setText(QString(shown).replace('\n', wordWrap() ? QChar::LineSeparator : QChar::Space));
     if (text() == m_styled.text)
         layout.setFormats(m_styled.formats);
 
@@ -125,12 +128,13 @@ void Label::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (int index = 0; index < layout.lineCount(); ++index) {
         const QTextLine line = layout.lineAt(index);
-        const bool isCut = index == layout.lineCount() - 1 && line.textStart() + line.textLength() < text().size();
+        const bool isCut =
+            index == layout.lineCount() - 1 && line.textStart() + line.textLength() < layout.text().size();
         if (!isCut) {
             line.draw(&painter, origin);
             continue;
         }
-        const QString rest = text().sliced(line.textStart()).replace('\n', ' ');
+        const QString rest = layout.text().sliced(line.textStart()).replace(QChar::LineSeparator, ' ');
         const QString shortened = QFontMetricsF(font()).elidedText(rest, m_elideMode, area.width());
         painter.drawText(origin + QPointF(0, line.y() + line.ascent()), shortened);
     }

@@ -1,6 +1,7 @@
 #include "Quillmoor/ui/Painting.h"
 
 #include "Quillmoor/ui/Palette.h"
+#include "Quillmoor/ui/ShownText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -38,7 +39,7 @@ int paintLine(QPainter& painter, const QRect& rect, const QString& text, const Q
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
+    const QString shown = painter.fontMetrics().elidedText(shownText(text), Qt::ElideRight, rect.width());
     QRect used;
     painter.drawText(rect, Qt::AlignVCenter | Qt::TextSingleLine, shown, &used);
     painter.restore();

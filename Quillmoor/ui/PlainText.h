@@ -7,7 +7,7 @@ class QWidget;
 namespace qm {
 
 /// A text for a menu item, check box or other control of Qt's that would read "&" as a mnemonic.
-QString withoutMnemonics(QString text);
+QString withoutMnemonics(const QString& text);
 
 /// A text for Qt::ToolTipRole or QToolTip, which would guess HTML. Long texts wrap.
 QString plainToolTip(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Painting.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ Sheet::~Sheet()
 
 void Sheet::setTitle(const QString& title)
 {
-    setWindowTitle(title);
+    setWindowTitle(shownText(title));
     m_title->setTextOrHide(title);
 }
 

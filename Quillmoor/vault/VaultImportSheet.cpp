@@ -4,6 +4,7 @@
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/TextField.h"
 #include "Quillmoor/vault/UITest.h"
 #include "QuillmoorPlatform/base/Async.h"
@@ -32,6 +33,16 @@ Label* addLongValue(FormSection& section, const QString& title, const QString& t
     value->setContentsMargins(0, 3, 0, 3);
     section.addRow(title, stretched(value));
     return value;
+}
+
+/// Names from the file, each cut to what a line can show.
+QString shownNames(const QStringList& names)
+{
+    QStringList shown;
+    shown.reserve(names.size());
+    for (const QString& name : names)
+        shown.append(shownText(name));
+    return shown.join(", ");
 }
 
 QString summaryOf(const VaultService::ImportReport& report)
@@ -197,7 +208,7 @@ FormSection* VaultImportSheet::remarksSection(const VaultMerge::Plan& plan) cons
     const auto addRemark = [&](const char* symbol, const QString& text, const QStringList& names, const char* key) {
         if (names.isEmpty())
             return;
-        auto* remark = new SymbolLabel(symbol, text.arg(names.join(", ")), uiFont(), Palette::orange);
+        auto* remark = new SymbolLabel(symbol, text.arg(shownNames(names)), uiFont(), Palette::orange);
         named(remark->label(), key);
         section->add(remark);
     };
@@ -222,15 +233,15 @@ void VaultImportSheet::showReport(const VaultService::ImportReport& report)
 
     QList<QWidget*> details{named(paragraph(summaryOf(report)), "summary")};
     if (!report.lockedPatterns.isEmpty())
-        details << warningLine(Tr::tr("Gesperrt (Host-Key-Widerspruch): %1").arg(report.lockedPatterns.join(", ")));
+        details << warningLine(Tr::tr("Gesperrt (Host-Key-Widerspruch): %1").arg(shownNames(report.lockedPatterns)));
     if (!report.missingKeys.isEmpty())
-        details << warningLine(Tr::tr("Fehlende Keys: %1").arg(report.missingKeys.join(", ")));
+        details << warningLine(Tr::tr("Fehlende Keys: %1").arg(shownNames(report.missingKeys)));
     if (report.keptAppLock)
         details << named(
             warningLine(Tr::tr("Die App-Sperre bleibt an, ausschalten nur unter Einstellungen → Allgemein.")),
             "appLockKept");
     for (const QString& failure : report.failures)
-        details << paragraph(failure, uiFont(FontSize::callout), Palette::red);
+        details << paragraph(shownText(failure), uiFont(FontSize::callout), Palette::red);
     showDone(Tr::tr("Import abgeschlossen"), details);
 }
 

@@ -1,6 +1,8 @@
 #include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
+#include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/store/StoreError.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Label.h"
 #include "QuillmoorPlatform/base/Files.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -87,26 +90,49 @@ TEST(Start, AStoreThatCannotBeOpenedIsShownInAWindowAndLeftAsItWas)
     ASSERT_TRUE(app.waitForFinished(20'000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 1);
-    EXPECT_THAT(app.readAllStandardError().toStdString(), testing::HasSubstr("Datenbank lässt sich nicht öffnen: "));
+    const std::string said = app.readAllStandardError().toStdString();
+    EXPECT_THAT(said, testing::HasSubstr("Datenbank lässt sich nicht öffnen: "));
+    EXPECT_THAT(said, testing::HasSubstr(("Die Datei „" + store + "“ bleibt unverändert.").toStdString()));
     EXPECT_EQ(readRegularFile(store), damaged);
 }
 
-TEST(Start, TheWindowOfAFatalErrorSaysWhatHappened)
+TEST(Start, TheWindowOfAFatalErrorSaysWhatHappenedToWhichFile)
 {
-    QStringList texts;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible() || window->objectName() != "fatalError")
-                continue;
-            for (const Label* label : window->findChildren<Label*>())
-                texts.append(label->text());
-            if (auto* quit = window->findChild<Button*>())
-                quit->click();
-        }
-    });
-    showFatalError("Datenbank lässt sich nicht öffnen: kaputt");
-    EXPECT_TRUE(texts.contains("Quillmoor kann nicht starten"));
-    EXPECT_TRUE(texts.contains("Datenbank lässt sich nicht öffnen: kaputt"));
+    const QTemporaryDir home;
+    const QString damaged = home.filePath("damaged");
+    writeFile(damaged + "/Quillmoor.store", "SQLite format 3" + QByteArray(4096, '\x5a'));
+    const QString blocked = home.filePath("blocked");
+    writeFile(blocked, "a file where the folder should be");
+    const struct {
+        QString folder;
+        QString aboutFile;
+    } cases[] = {
+        {damaged, "Die Datei „" + damaged + "/Quillmoor.store“ bleibt unverändert."},
+        {blocked, "Die Datei „" + blocked + "/Quillmoor.store“ ließ sich nicht anlegen."},
+    };
+    for (const auto& [folder, aboutFile] : cases) {
+        const auto error = thrownBy<StoreError>([&] { ModelContainer store(folder); });
+        ASSERT_TRUE(error) << folder.toStdString();
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible() || window->objectName() != "fatalError")
+                    continue;
+                for (const Label* label : window->findChildren<Label*>()) {
+                    if (label->isVisible())
+                        texts.append(label->text());
+                }
+                if (auto* quit = window->findChild<Button*>())
+                    quit->click();
+            }
+        });
+        showFatalError(error->description(), error->aboutFile());
+        const std::string shown = texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains("Quillmoor kann nicht starten")) << shown;
+        EXPECT_EQ(texts.filter(QRegularExpression("^Datenbank lässt sich nicht öffnen: .+")).size(), 1) << shown;
+        EXPECT_TRUE(texts.contains(aboutFile)) << shown;
+    }
+    EXPECT_EQ(readRegularFile(damaged + "/Quillmoor.store"), "SQLite format 3" + QByteArray(4096, '\x5a'));
 }
 
 } // namespace qm::test

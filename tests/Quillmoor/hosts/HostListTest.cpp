@@ -9,6 +9,7 @@
 #include "tests/Quillmoor/store/StoreFixture.h"
 #include "tests/support/LockedKeyring.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -265,6 +266,36 @@ TEST_F(HostList, AnEditorFollowsAMergeAndWritesNothingAfterADeletion)
     EXPECT_THAT(sheetTexts(), Contains("Host wurde gelöscht."));
     EXPECT_THAT(onDisk<Host>(), IsEmpty());
     EXPECT_THAT(onDisk<Tag>(), IsEmpty());
+}
+
+// Names from an import or another device may be of any length; a row lays out only what it can show.
+TEST_F(HostList, AHugeNameIsPaintedInABlinkAndStoredAsItCame)
+{
+    const QString huge = QString("Riesig lang ").repeated(200'000);
+    const HostGroup group = add(HostGroup(huge));
+    const Tag tag = add(Tag(huge));
+    addHost(huge, [&](Host& host) {
+        host.address = huge;
+        host.groupID = group.id;
+        host.tagIDs = {tag.id};
+    });
+    addHost("nas");
+    ASSERT_TRUE(eventually([&] { return view.model()->rowCount() >= 4; }));
+    const auto paintTime = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        view.viewport()->grab();
+        return clock.elapsed();
+    };
+    EXPECT_LT(paintTime(), 250);
+    const QRect row = view.visualRect(view.model()->index(1, 0));
+    QTest::mouseMove(view.viewport(), row.center());
+    EXPECT_LT(paintTime(), 250);
+    EXPECT_LE(view.model()->index(1, 0).data().toString().size(), 3001);
+
+    const QList<Host> stored = onDisk<Host>();
+    EXPECT_EQ(
+        std::ranges::count_if(stored, [&](const Host& host) { return host.name == huge && host.address == huge; }), 1);
 }
 
 TEST(HostDraft, NamesWhatIsMissingUnlessTheGroupSuppliesIt)

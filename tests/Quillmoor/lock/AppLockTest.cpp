@@ -3,6 +3,7 @@
 #include "Quillmoor/lock/AccountPrompt.h"
 #include "Quillmoor/lockviews/CoverView.h"
 #include "Quillmoor/lockviews/LockCovers.h"
+#include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Sheet.h"
@@ -131,6 +132,38 @@ TEST_F(LockFixture, CoversWindowsAndSheetsThatOpenWhileLocked)
     spin(100ms);
     const QObjectList children = later.children();
     EXPECT_EQ(std::ranges::count_if(children, [](QObject* child) { return dynamic_cast<CoverView*>(child); }), 1);
+}
+
+TEST_F(LockFixture, ANoticeWaitsForTheLockToOpenAndThenShowsWhole)
+{
+    const QString path = folder.filePath("unreadable.json");
+    writeFile(path, "{\"terminal.fontSize\": 14,");
+    const Preferences unreadable(path);
+    AppLock lock(options());
+    LockCovers covers(lock);
+    covers.start();
+    ASSERT_TRUE(eventually([&] { return isCovered(); }));
+
+    lock.whenOpen(&window, [&] { UnreadablePreferences::tell(unreadable, &window); });
+    spin(200ms);
+    EXPECT_EQ(attachedSheet(&window), nullptr) << "a notice waits under a cover";
+
+    lock.appDidBecomeActive();
+    ASSERT_TRUE(eventually([&] { return prompt() && prompt()->isVisible(); }));
+    answer("richtig");
+    ASSERT_TRUE(eventually([&] { return !lock.isLocked(); }, 10s));
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(eventually([&] { return (sheet = attachedSheet(&window)) && sheet->isVisible(); }));
+    spin(200ms);
+    EXPECT_TRUE(covers.coveredWindows().isEmpty());
+    QStringList shown;
+    for (Label* label : sheet->findChildren<Label*>()) {
+        const QPoint centre = label->mapToGlobal(label->rect().center());
+        if (label->isVisible() && QApplication::widgetAt(centre) == label)
+            shown << label->text();
+    }
+    EXPECT_TRUE(shown.contains("Einstellungen nicht lesbar")) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.filter("Die Einstellungen ließen sich nicht lesen").size(), 1) << shown.join('|').toStdString();
 }
 
 TEST_F(LockFixture, ReturnAsksOnceAndCancellingLeavesNoMessage)

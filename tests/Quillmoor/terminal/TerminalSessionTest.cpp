@@ -1,4 +1,7 @@
 #include "Quillmoor/settings/Settings.h"
+#include "Quillmoor/terminal/StatusColor.h"
+#include "Quillmoor/themes/TerminalTheme.h"
+#include "Quillmoor/ui/Palette.h"
 #include "QuillmoorSSH/highlight/TerminalHighlighter.h"
 #include "tests/Quillmoor/terminal/SessionFixture.h"
 #include "tests/support/ScopedVariable.h"
@@ -187,6 +190,35 @@ TEST_F(TerminalSessionTest, OwnFontSizesAndThemesHoldOverTheSettings)
     settings::terminalTheme.set("unbekannt");
     settings::windowOpacity.set(0.9);
     EXPECT_EQ(local.terminal().backgroundColor(), QColor(0x15, 0x19, 0x26, 0));
+}
+
+// The grey of bright black is in several themes the background's own colour, or close to it.
+TEST_F(TerminalSessionTest, StatusLinesCanBeReadInEveryTheme)
+{
+    settings::terminalFontSize.set(28);
+    for (const TerminalTheme& theme : TerminalTheme::builtIn()) {
+        settings::terminalTheme.set(theme.name);
+        TerminalSession& session = TerminalSession::openLocal(sessions);
+        TerminalView* view = &session.terminal();
+        session.terminal().sendText("clear; exit\r");
+        ASSERT_TRUE(shows(session, "[quillmoor] Sitzung beendet.")) << theme.name.toStdString();
+        spin(100ms);
+
+        // The text's own colour is that of the pixels which stand out most from the background.
+        const QStringList lines = session.terminal().screenText().split('\n');
+        const auto line = std::ranges::find_if(lines, [](const QString& text) { return text.contains("[quillmoor]"); });
+        ASSERT_NE(line, lines.end());
+        const QImage image = view->grab().toImage();
+        const int cellHeight = view->sizeFor(1, 2).height() - view->sizeFor(1, 1).height();
+        const int top = int(line - lines.begin()) * cellHeight * image.height() / view->height();
+        const QColor background = hexColorOrGrey(theme.background);
+        double best = 1;
+        for (int y = top; y < std::min(image.height(), top + cellHeight * image.height() / view->height()); ++y) {
+            for (int x = 0; x < image.width() / 2; ++x)
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+        }
+        EXPECT_GE(best, 4.5) << theme.name.toStdString();
+    }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "Quillmoor/ui/FileDialogs.h"
 
+#include "Quillmoor/ui/ColorWell.h"
 #include "Quillmoor/ui/Sheet.h"
 #include "tests/support/Support.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 namespace qm::test {
@@ -45,6 +48,55 @@ TEST(FileDialogs, ShowSizesAndDatesInGermanWhateverTheLocale)
     // Wide enough to be read whole, with the margins of a cell.
     EXPECT_GT(list->columnWidth(3), list->fontMetrics().horizontalAdvance(cell("klein", 3)) + 12);
     dialog->reject();
+}
+
+// At scale 2 a screen of 1600 by 1000 pixels has room for 800 by 500, less than Qt's dialog asks for by itself.
+TEST(FileDialogs, FitTheScreenAtAnyScale)
+{
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != "2") {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", "2");
+        const ToolResult doubled = runTool(QCoreApplication::applicationFilePath(),
+                                           {"--gtest_filter=FileDialogs.FitTheScreenAtAnyScale"}, {}, environment);
+        EXPECT_EQ(doubled.status, 0) << doubled.out.toStdString();
+    }
+    const QTemporaryDir folder;
+    QWidget window;
+    window.resize(700, 450);
+    window.show();
+    using Choose = void (*)(QWidget*, const FileRequest&, PathAction);
+    for (const Choose choose : {Choose(chooseFileToSave), Choose(chooseFileToOpen), Choose(chooseFolder)}) {
+        choose(&window, {.title = "Exportieren", .folder = folder.path(), .name = "a.korvalune"},
+               [](const QString&) {});
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(eventually([&] { return (dialog = qobject_cast<QFileDialog*>(attachedSheet(&window))); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        spin(200ms);
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+            << "frame " << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " on "
+            << area.width() << "x" << area.height() << " at scale " << dialog->devicePixelRatio();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible())
+                EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                    << button->text().toStdString();
+        }
+        dialog->reject();
+        ASSERT_TRUE(eventually([&] { return !attachedSheet(&window); }));
+    }
+
+    auto* well = new ColorWell;
+    well->setParent(&window);
+    well->show();
+    well->click();
+    QDialog* colors = nullptr;
+    ASSERT_TRUE(eventually([&] { return (colors = attachedSheet(&window)); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(colors));
+    spin(200ms);
+    const QRect area = colors->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(colors->frameGeometry()))
+        << "frame " << colors->frameGeometry().width() << "x" << colors->frameGeometry().height();
+    colors->reject();
 }
 
 } // namespace qm::test
