@@ -76,7 +76,9 @@ void SyncMonitor::start(ModelContext& context, Options options)
 void SyncMonitor::adoptKeychainItems()
 {
     [](QPointer<SyncMonitor> monitor) -> QCoro::Task<> {
-        auto adopting = inBackground([] { return KeyStore::migrateAll(); });
+        // Asking the keyring loads its libraries, which an idle window can do without.
+        auto adopting = inBackground(
+            [] { return KeyStore::migrationPending() ? KeyStore::migrateAll() : KeyStore::MigrationReport(); });
         const KeyStore::MigrationReport report = co_await adopting;
         if (monitor && report.fromLogin + report.toICloud + report.errors.size() > 0) {
             monitor->m_keychainReport = Tr::tr("Schlüsselbund übernommen: ") + report.description();

@@ -1,6 +1,7 @@
 #include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
+#include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Label.h"
 #include "QuillmoorPlatform/base/Files.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,6 +109,49 @@ TEST(Start, TheWindowOfAFatalErrorSaysWhatHappened)
     showFatalError("Datenbank lässt sich nicht öffnen: kaputt");
     EXPECT_TRUE(texts.contains("Quillmoor kann nicht starten"));
     EXPECT_TRUE(texts.contains("Datenbank lässt sich nicht öffnen: kaputt"));
+}
+
+/// The keyring's libraries that a window of the real program has loaded once it is up and has had time to settle.
+/// libgcrypt is left out: the session bus's library brings it in through libsystemd, keyring or not.
+QStringList keyringLibrariesOfAWindow(const QTemporaryDir& home, const std::function<bool()>& settled)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path());
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.start(QCoreApplication::applicationDirPath() + "/quillmoor", {});
+    const ToolResult window = runTool("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                                  QString::number(app.processId()), "--name", "^Quillmoor$"});
+    EXPECT_EQ(window.status, 0) << window.err.toStdString();
+    EXPECT_TRUE(eventually(settled));
+
+    QStringList libraries;
+    for (const QString& line :
+         QString::fromUtf8(readRegularFile(QString("/proc/%1/maps").arg(app.processId()))).split('\n')) {
+        const QString file = line.section('/', -1);
+        if (file.startsWith("libsecret") || file.startsWith("libgio"))
+            libraries.append(file);
+    }
+    app.kill();
+    app.waitForFinished();
+    libraries.removeDuplicates();
+    return libraries;
+}
+
+TEST(Start, AnIdleWindowLoadsNoKeyringLibraryOnceNothingIsLeftToMove)
+{
+    if (!KeyStore::useDataProtection())
+        GTEST_SKIP() << "A build without sync moves no keyring items.";
+    const QTemporaryDir home;
+    writeFile(home.filePath("quillmoorapp/preferences.json"), R"({"security.appLock": false})");
+    const QString marker = home.filePath("quillmoorapp/keyring-moved");
+
+    EXPECT_THAT(keyringLibrariesOfAWindow(home, [&] { return QFile::exists(marker); }),
+                testing::Contains(testing::Truly([](const QString& file) { return file.startsWith("libsecret"); })));
+    QElapsedTimer idle;
+    idle.start();
+    EXPECT_THAT(keyringLibrariesOfAWindow(home, [&] { return idle.elapsed() > 3000; }), testing::IsEmpty());
 }
 
 } // namespace qm::test
