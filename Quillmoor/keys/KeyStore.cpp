@@ -67,7 +67,7 @@ bool createsSynchronizable(const QString& service)
 
 /// What the last pass of migrateAll() that met no error left, kept in the data folder so that start-up asks the
 /// keyring only when there can be something to move. The keyring is this computer's alone, and so is the marker: it
-/// lies outside the synchronised folder. Read and written while `writing` is held.
+/// lies outside the synchronised folder. Written while `writing` is held.
 namespace marker {
 
 /// No item is left in the login place.
@@ -371,7 +371,8 @@ bool KeyStore::migrationPending()
 {
     if (!takesOverLoginItems())
         return false;
-    const std::lock_guard lock(writing);
+    // Without the lock, which a thread may hold while the keyring asks to be unlocked: the marker is replaced in one
+    // step, so it is read whole.
     const std::optional<QString> state = marker::state();
     return state != marker::synchronizable && (state != marker::loginTakenOver || createsSynchronizable(keyService));
 }

@@ -79,8 +79,8 @@ public:
     /// A pass that meets no error is remembered in the data folder.
     static MigrationReport migrateAll();
     /// Whether migrateAll() may find something to move: unless a pass has moved everything, and nothing that it
-    /// would move has been added since. Asks the keyring nothing. Items that another program leaves in the login
-    /// place are still taken over when they are read.
+    /// would move has been added since. Asks the keyring nothing and never waits, so the main thread may call it.
+    /// Items that another program leaves in the login place are still taken over when they are read.
     static bool migrationPending();
 
     /// Also throws when the item holds no valid key material.

@@ -75,10 +75,11 @@ void SyncMonitor::start(ModelContext& context, Options options)
 
 void SyncMonitor::adoptKeychainItems()
 {
+    // Asking the keyring loads its libraries, which an idle window can do without.
+    if (!KeyStore::migrationPending())
+        return;
     [](QPointer<SyncMonitor> monitor) -> QCoro::Task<> {
-        // Asking the keyring loads its libraries, which an idle window can do without.
-        auto adopting = inBackground(
-            [] { return KeyStore::migrationPending() ? KeyStore::migrateAll() : KeyStore::MigrationReport(); });
+        auto adopting = inBackground([] { return KeyStore::migrateAll(); });
         const KeyStore::MigrationReport report = co_await adopting;
         if (monitor && report.fromLogin + report.toICloud + report.errors.size() > 0) {
             monitor->m_keychainReport = Tr::tr("Schlüsselbund übernommen: ") + report.description();
