@@ -137,8 +137,8 @@ void end(QProcess& app)
     app.waitForFinished();
 }
 
-/// The keyring's libraries that a window of the real program has loaded once it has had time to settle. libgcrypt is
-/// left out: the session bus's library brings it in through libsystemd, keyring or not.
+/// The libraries of the keyring and the TPM that a window of the real program has loaded once it has had time to
+/// settle. libgcrypt is left out: the session bus's library brings it in through libsystemd, keyring or not.
 QStringList keyringLibrariesOfAWindow(const QTemporaryDir& home, const std::function<bool()>& settled)
 {
     const std::unique_ptr<QProcess> app = startWindow(home);
@@ -147,7 +147,7 @@ QStringList keyringLibrariesOfAWindow(const QTemporaryDir& home, const std::func
     for (const QString& line :
          QString::fromUtf8(readRegularFile(QString("/proc/%1/maps").arg(app->processId()))).split('\n')) {
         const QString file = line.section('/', -1);
-        if (file.startsWith("libsecret") || file.startsWith("libgio"))
+        if (file.startsWith("libsecret") || file.startsWith("libgio") || file.startsWith("libtss2"))
             libraries.append(file);
     }
     end(*app);
@@ -169,7 +169,7 @@ protected:
     const QString marker = home.filePath("quillmoorapp/keyring-moved");
 };
 
-TEST_F(StartWithKeyring, AnIdleWindowLoadsNoKeyringLibraryOnceNothingIsLeftToMove)
+TEST_F(StartWithKeyring, AnIdleWindowLoadsNeitherKeyringNorTpmLibrariesOnceNothingIsLeftToMove)
 {
     EXPECT_THAT(keyringLibrariesOfAWindow(home, [&] { return QFile::exists(marker); }),
                 testing::Contains(testing::Truly([](const QString& file) { return file.startsWith("libsecret"); })));
