@@ -49,7 +49,7 @@ const Benchmark start("start", [] {
     };
     report(
         {"start to visible window", "ms", "konsole", medians(11, timeOf(quillmoor()), timeOf("konsole")), atMost(0.6)});
-    report({"idle memory", "MiB", "konsole", medians(3, memoryOf(quillmoor()), memoryOf("konsole")), atMost(0.8)});
+    report({"idle memory", "MiB", "konsole", medians(3, memoryOf(quillmoor()), memoryOf("konsole")), atMost(0.75)});
 });
 
 const Benchmark hosts("hosts", [] {

@@ -2,10 +2,14 @@
 
 #include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
+#include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorPlatform/keyring/Keyring.h"
 #include "QuillmoorSSH/keys/PrivateKeyMaterial.h"
+
+#include <QFile>
 
 #include <mutex>
 
@@ -61,6 +65,63 @@ bool createsSynchronizable(const QString& service)
            settings::syncData.get();
 }
 
+/// What the last pass of migrateAll() that met no error left, kept in the data folder so that start-up asks the
+/// keyring only when there can be something to move. The keyring is this computer's alone, and so is the marker: it
+/// lies outside the synchronised folder. Written while `writing` is held.
+namespace marker {
+
+/// No item is left in the login place.
+const QString loginTakenOver = QStringLiteral("login taken over");
+/// Nor a local one, since sync is on.
+const QString synchronizable = QStringLiteral("synchronizable");
+
+/// Items that a pass would have to move, added since the process began other than by a pass.
+int movableAdds = 0;
+thread_local bool isInPass = false;
+
+QString path()
+{
+    return StandardFolders::data() + "/keyring-moved";
+}
+
+std::optional<QString> state()
+{
+    try {
+        return QString::fromUtf8(readRegularFile(path(), 64));
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+/// A marker that cannot be written costs a pass at the next start, and nothing else.
+void write(const QString& state)
+{
+    try {
+        StandardFolders::create(StandardFolders::data());
+        writeAtomically(path(), state.toUtf8());
+    } catch (const FileError&) {
+    }
+}
+
+/// Called before the item is added, so that a process that stops in between leaves at worst a pass that finds
+/// nothing to move.
+void noteAdding(const Query& attributes)
+{
+    const QString service = attributes.value("service");
+    const bool isLogin = attributes.value("keychain") == "login";
+    if (isInPass || (service != KeyStore::keyService && service != KeyStore::passwordService) ||
+        (!isLogin && attributes.value("synchronizable") == "true"))
+        return;
+    ++movableAdds;
+    const std::optional<QString> current = state();
+    if (isLogin && current)
+        QFile::remove(path());
+    else if (!isLogin && current == synchronizable)
+        write(loginTakenOver);
+}
+
+} // namespace marker
+
 /// Runs keyring calls, and names the operation in their failure.
 template <typename Action>
 auto attempt(const QString& operation, Action action)
@@ -84,6 +145,7 @@ std::optional<Secret> readItem(const Query& query, const QString& operation = Tr
 
 void addItem(const Query& attributes, const QString& label, const Secret& data)
 {
+    marker::noteAdding(attributes);
     attempt(Tr::tr("speichern"), [&] { Keyring::add({attributes, label}, data); });
 }
 
@@ -305,17 +367,41 @@ bool KeyStore::moveItem(const QString& service, const QUuid& source, const QUuid
     return true;
 }
 
+bool KeyStore::migrationPending()
+{
+    if (!takesOverLoginItems())
+        return false;
+    // Without the lock, which a thread may hold while the keyring asks to be unlocked: the marker is replaced in one
+    // step, so it is read whole.
+    const std::optional<QString> state = marker::state();
+    return state != marker::synchronizable && (state != marker::loginTakenOver || createsSynchronizable(keyService));
+}
+
 KeyStore::MigrationReport KeyStore::migrateAll()
 {
     MigrationReport report;
     if (!takesOverLoginItems())
         return report;
+    // Keys and passwords are made synchronizable alike.
+    const bool synchronizes = createsSynchronizable(keyService);
+    const int addsBefore = [] {
+        const std::lock_guard lock(writing);
+        return marker::movableAdds;
+    }();
+    marker::isInPass = true;
     for (const QString& service : {keyService, passwordService})
         report.fromLogin += migrate(loginItems(service), migrateLoginItem, report.errors);
     for (const QString& service : {keyService, passwordService}) {
-        if (createsSynchronizable(service))
+        if (synchronizes)
             report.toICloud += migrate(currentItems(service, false), makeSynchronizable, report.errors);
     }
+    marker::isInPass = false;
+
+    // An item that was added meanwhile may have been missed, and so may every item when sync was switched.
+    const std::lock_guard lock(writing);
+    if (report.errors.isEmpty() && marker::movableAdds == addsBefore &&
+        createsSynchronizable(keyService) == synchronizes)
+        marker::write(synchronizes ? marker::synchronizable : marker::loginTakenOver);
     return report;
 }
 

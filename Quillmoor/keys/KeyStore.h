@@ -76,7 +76,12 @@ public:
     static bool moveItem(const QString& service, const QUuid& source, const QUuid& target);
 
     /// Takes keys and passwords over from the login place and, with sync on, marks them synchronizable. Never throws.
+    /// A pass that meets no error is remembered in the data folder.
     static MigrationReport migrateAll();
+    /// Whether migrateAll() may find something to move: unless a pass has moved everything, and nothing that it
+    /// would move has been added since. Asks the keyring nothing and never waits, so the main thread may call it.
+    /// Items that another program leaves in the login place are still taken over when they are read.
+    static bool migrationPending();
 
     /// Also throws when the item holds no valid key material.
     static PrivateKeyMaterial loadKey(const QUuid& keyId);

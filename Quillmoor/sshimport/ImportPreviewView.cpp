@@ -8,6 +8,7 @@
 #include "Quillmoor/ui/Switch.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace qm {
@@ -15,6 +16,8 @@ namespace {
 
 // A slice of rows that the window builds, lays out and paints in a few frames.
 constexpr qsizetype hostRowsAtOnce = 50;
+// A scan that takes longer says how far it has come.
+constexpr qint64 quietScanMilliseconds = 1000;
 
 QString keyCount(qsizetype count)
 {
@@ -84,6 +87,7 @@ ImportPreviewView::ImportPreviewView(ModelContext& context, QWidget* owner)
     footer()->insertWidget(1, m_spinner);
     addCancelButton();
     m_import = addDefaultButton(Tr::tr("Importieren"), [this] { runImport(); });
+    followScan();
     scan();
 }
 
@@ -95,6 +99,26 @@ QCoro::Task<> ImportPreviewView::scan()
     co_await scanning;
     if (alive)
         showCandidates();
+}
+
+void ImportPreviewView::followScan()
+{
+    auto* progress = new Label({}, uiFont(FontSize::callout), Palette::secondary);
+    progress->hide();
+    append(body(), boxed(vbox(0, {progress, Stretch()})));
+    // Goes with the line when the candidates take the body's place.
+    auto* ticks = new QTimer(progress);
+    QElapsedTimer clock;
+    clock.start();
+    connect(ticks, &QTimer::timeout, progress, [this, progress, clock] {
+        const HashedNameSearch* search = m_service.search();
+        if (clock.elapsed() < quietScanMilliseconds || !search || search->total() == 0)
+            return;
+        progress->setText(
+            Tr::tr("Gehashte Einträge in known_hosts geprüft: %1 von %2").arg(search->checked()).arg(search->total()));
+        progress->show();
+    });
+    ticks->start(100);
 }
 
 QCoro::Task<> ImportPreviewView::runImport()

@@ -12,6 +12,8 @@ public:
 
 private:
     QCoro::Task<> scan();
+    /// Says how far the scan has come once it takes longer than a second. Closing the sheet cancels it.
+    void followScan();
     QCoro::Task<> runImport();
     void report(const SSHImportService::Result& result);
 

@@ -36,7 +36,7 @@ QString expandTilde(const QString& path)
 
 class Reader {
 public:
-    explicit Reader(const QString& path) : m_folder(path) {}
+    Reader(const QString& path, HashedNameSearch* search) : m_folder(path), m_search(search) {}
 
     SSHFolder read()
     {
@@ -97,7 +97,7 @@ private:
         QStringList patterns;
         for (const SSHFolder::ConfiguredHost& host : std::as_const(m_found.hosts))
             patterns.append(host.pattern());
-        const QHash<QString, QStringList> keyLines = file.keyLines(patterns);
+        const QHash<QString, QStringList> keyLines = file.keyLines(patterns, m_search);
         for (SSHFolder::ConfiguredHost& host : m_found.hosts)
             host.knownHostKeys = keyLines.value(host.pattern());
         m_found.otherKnownHosts = file.records();
@@ -125,6 +125,7 @@ private:
     }
 
     const QDir m_folder;
+    HashedNameSearch* const m_search;
     SSHFolder m_found;
 };
 
@@ -135,9 +136,9 @@ QString SSHFolder::ConfiguredHost::pattern() const
     return HostKeyVerifier::pattern(imported.hostName, port());
 }
 
-SSHFolder SSHFolder::read(const QString& path)
+SSHFolder SSHFolder::read(const QString& path, HashedNameSearch* search)
 {
-    return Reader(path).read();
+    return Reader(path, search).read();
 }
 
 } // namespace qm

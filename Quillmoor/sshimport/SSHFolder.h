@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class HashedNameSearch;
+
 /// What an OpenSSH folder holds that can be imported.
 struct SSHFolder {
     struct KeyFile {
@@ -38,8 +40,9 @@ struct SSHFolder {
     QList<KnownHostRecord> otherKnownHosts;
     QStringList warnings;
 
-    /// Only reads, on any thread, and never throws: what goes wrong is among the skipped files or the warnings.
-    static SSHFolder read(const QString& path);
+    /// Only reads, on any thread, and never throws: what goes wrong is among the skipped files or the warnings. The
+    /// search of the hashed names in known_hosts can be followed and cancelled through the one given.
+    static SSHFolder read(const QString& path, HashedNameSearch* search = nullptr);
 };
 
 } // namespace qm

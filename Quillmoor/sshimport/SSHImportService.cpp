@@ -72,12 +72,22 @@ QString tildePath(QString path)
 
 SSHImportService::SSHImportService(QString sshDir) : m_sshDir(std::move(sshDir)) {}
 
+SSHImportService::~SSHImportService()
+{
+    if (m_search)
+        m_search->cancel();
+}
+
 QCoro::Task<> SSHImportService::scan(const ModelContext& context)
 {
     const QPointer alive(this);
-    auto reading = inBackground([path = m_sshDir] { return SSHFolder::read(path); });
+    if (m_search)
+        m_search->cancel();
+    m_search = std::make_shared<HashedNameSearch>();
+    const std::shared_ptr<HashedNameSearch> search = m_search;
+    auto reading = inBackground([path = m_sshDir, search] { return SSHFolder::read(path, search.get()); });
     SSHFolder folder = co_await reading;
-    if (alive)
+    if (alive && !search->isCancelled())
         offer(std::move(folder), context);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/sshimport/SSHFolder.h"
 #include "QuillmoorPlatform/StandardFolders.h"
+#include "QuillmoorSSH/openssh/HashedNameSearch.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -38,9 +39,13 @@ public:
     };
 
     explicit SSHImportService(QString sshDir = StandardFolders::ssh());
+    /// Cancels a scan that is still running.
+    ~SSHImportService() override;
 
-    /// Reads the folder off the main thread, and offers what it holds.
+    /// Reads the folder off the main thread, and offers what it holds. A scan that another one replaces offers nothing.
     QCoro::Task<> scan(const ModelContext& context);
+    /// How far the search of hashed names in known_hosts has come, in the last scan; none before the first.
+    const HashedNameSearch* search() const { return m_search.get(); }
     /// Starts over with these candidates, selecting whatever the store lacks.
     void offer(SSHFolder folder, const ModelContext& context);
 
@@ -69,6 +74,8 @@ private:
     std::optional<QUuid> keyFor(const ImportedHost& host, const ModelContext& context) const;
 
     const QString m_sshDir;
+    // Shared with the scan's thread, which may outlive the service.
+    std::shared_ptr<HashedNameSearch> m_search;
     SSHFolder m_folder;
     QList<KeyCandidate> m_keys;
     QList<HostCandidate> m_hosts;

@@ -75,6 +75,9 @@ void SyncMonitor::start(ModelContext& context, Options options)
 
 void SyncMonitor::adoptKeychainItems()
 {
+    // Asking the keyring loads its libraries, which an idle window can do without.
+    if (!KeyStore::migrationPending())
+        return;
     [](QPointer<SyncMonitor> monitor) -> QCoro::Task<> {
         auto adopting = inBackground([] { return KeyStore::migrateAll(); });
         const KeyStore::MigrationReport report = co_await adopting;

@@ -1,11 +1,8 @@
 #include "QuillmoorPlatform/tpm/Tpm.h"
 
 #include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorPlatform/tpm/TpmLibrary.h"
 
-#include <tss2/tss2_esys.h>
-#include <tss2/tss2_mu.h>
-#include <tss2/tss2_rc.h>
-#include <tss2/tss2_tctildr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +18,7 @@ constexpr const char* tctiVariable = "TPM2TOOLS_TCTI";
 constexpr const char* kernelDevice = "/dev/tpmrm0";
 
 struct EsysFree {
-    void operator()(void* memory) const { Esys_Free(memory); }
+    void operator()(void* memory) const { TpmLibrary::get().Esys_Free(memory); }
 };
 template <typename T>
 using Reply = std::unique_ptr<T, EsysFree>;
@@ -40,7 +37,7 @@ TpmError invalidKey()
 void check(TSS2_RC code)
 {
     if (code != TSS2_RC_SUCCESS)
-        throw failure(QString::fromUtf8(Tss2_RC_Decode(code)));
+        throw failure(QString::fromUtf8(TpmLibrary::get().Tss2_RC_Decode(code)));
 }
 
 /// Whether the TPM itself found fault with a parameter, as opposed to its own state or the way to it.
@@ -101,8 +98,9 @@ struct WrappedKey {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         const auto size = size_t(bytes.size());
         size_t offset = 0;
-        if (Tss2_MU_TPM2B_PUBLIC_Unmarshal(data, size, &offset, &key.publicPart) != TSS2_RC_SUCCESS ||
-            Tss2_MU_TPM2B_PRIVATE_Unmarshal(data, size, &offset, &key.privatePart) != TSS2_RC_SUCCESS ||
+        if (TpmLibrary::get().Tss2_MU_TPM2B_PUBLIC_Unmarshal(data, size, &offset, &key.publicPart) != TSS2_RC_SUCCESS ||
+            TpmLibrary::get().Tss2_MU_TPM2B_PRIVATE_Unmarshal(data, size, &offset, &key.privatePart) !=
+                TSS2_RC_SUCCESS ||
             offset != size || key.publicPart.publicArea.type != TPM2_ALG_ECC)
             throw invalidKey();
         return key;
@@ -112,8 +110,8 @@ struct WrappedKey {
     {
         uint8_t buffer[sizeof(WrappedKey)];
         size_t size = 0;
-        check(Tss2_MU_TPM2B_PUBLIC_Marshal(&publicPart, buffer, sizeof buffer, &size));
-        check(Tss2_MU_TPM2B_PRIVATE_Marshal(&privatePart, buffer, sizeof buffer, &size));
+        check(TpmLibrary::get().Tss2_MU_TPM2B_PUBLIC_Marshal(&publicPart, buffer, sizeof buffer, &size));
+        check(TpmLibrary::get().Tss2_MU_TPM2B_PRIVATE_Marshal(&privatePart, buffer, sizeof buffer, &size));
         return {reinterpret_cast<const char*>(buffer), qsizetype(size)};
     }
 };
@@ -124,17 +122,17 @@ public:
     Session()
     {
         TSS2_TCTI_CONTEXT* tcti = nullptr;
-        if (Tss2_TctiLdr_Initialize(tctiConfiguration().constData(), &tcti) != TSS2_RC_SUCCESS)
+        if (TpmLibrary::get().Tss2_TctiLdr_Initialize(tctiConfiguration().constData(), &tcti) != TSS2_RC_SUCCESS)
             throw failure(Tr::tr("Nicht erreichbar."));
         m_tcti.reset(tcti);
-        check(Esys_Initialize(&m_esys, tcti, nullptr));
+        check(TpmLibrary::get().Esys_Initialize(&m_esys, tcti, nullptr));
     }
 
     ~Session()
     {
         for (const ESYS_TR object : m_objects)
-            Esys_FlushContext(m_esys, object);
-        Esys_Finalize(&m_esys);
+            TpmLibrary::get().Esys_FlushContext(m_esys, object);
+        TpmLibrary::get().Esys_Finalize(&m_esys);
     }
     Q_DISABLE_COPY_MOVE(Session)
 
@@ -143,16 +141,17 @@ public:
         const TPM2B_PUBLIC wanted = p256Template(TPMA_OBJECT_SIGN_ENCRYPT);
         TPM2B_PRIVATE* privatePart = nullptr;
         TPM2B_PUBLIC* publicPart = nullptr;
-        check(Esys_Create(m_esys, loadParent(), ESYS_TR_PASSWORD, ESYS_TR_NONE, ESYS_TR_NONE, &noPassword, &wanted,
-                          nullptr, &noRegisters, &privatePart, &publicPart, nullptr, nullptr, nullptr));
+        check(TpmLibrary::get().Esys_Create(m_esys, loadParent(), ESYS_TR_PASSWORD, ESYS_TR_NONE, ESYS_TR_NONE,
+                                            &noPassword, &wanted, nullptr, &noRegisters, &privatePart, &publicPart,
+                                            nullptr, nullptr, nullptr));
         return {*Reply<TPM2B_PUBLIC>(publicPart), *Reply<TPM2B_PRIVATE>(privatePart)};
     }
 
     ESYS_TR load(const WrappedKey& key)
     {
         ESYS_TR object = ESYS_TR_NONE;
-        const TSS2_RC code = Esys_Load(m_esys, loadParent(), ESYS_TR_PASSWORD, ESYS_TR_NONE, ESYS_TR_NONE,
-                                       &key.privatePart, &key.publicPart, &object);
+        const TSS2_RC code = TpmLibrary::get().Esys_Load(m_esys, loadParent(), ESYS_TR_PASSWORD, ESYS_TR_NONE,
+                                                         ESYS_TR_NONE, &key.privatePart, &key.publicPart, &object);
         if (blamesParameter(code))
             throw invalidKey();
         check(code);
@@ -168,15 +167,15 @@ public:
         const TPMT_SIG_SCHEME scheme{TPM2_ALG_ECDSA, {.ecdsa = {TPM2_ALG_SHA256}}};
         const TPMT_TK_HASHCHECK noTicket{TPM2_ST_HASHCHECK, TPM2_RH_NULL, {}};
         TPMT_SIGNATURE* reply = nullptr;
-        check(
-            Esys_Sign(m_esys, key, ESYS_TR_PASSWORD, ESYS_TR_NONE, ESYS_TR_NONE, &digest, &scheme, &noTicket, &reply));
+        check(TpmLibrary::get().Esys_Sign(m_esys, key, ESYS_TR_PASSWORD, ESYS_TR_NONE, ESYS_TR_NONE, &digest, &scheme,
+                                          &noTicket, &reply));
         const Reply<TPMT_SIGNATURE> signature(reply);
         return {bytesOf(signature->signature.ecdsa.signatureR), bytesOf(signature->signature.ecdsa.signatureS)};
     }
 
 private:
     struct TctiFree {
-        void operator()(TSS2_TCTI_CONTEXT* tcti) const { Tss2_TctiLdr_Finalize(&tcti); }
+        void operator()(TSS2_TCTI_CONTEXT* tcti) const { TpmLibrary::get().Tss2_TctiLdr_Finalize(&tcti); }
     };
 
     static constexpr TPM2B_SENSITIVE_CREATE noPassword{};
@@ -188,8 +187,9 @@ private:
     {
         const TPM2B_PUBLIC wanted = parentTemplate();
         ESYS_TR parent = ESYS_TR_NONE;
-        check(Esys_CreatePrimary(m_esys, ESYS_TR_RH_OWNER, ESYS_TR_PASSWORD, ESYS_TR_NONE, ESYS_TR_NONE, &noPassword,
-                                 &wanted, nullptr, &noRegisters, &parent, nullptr, nullptr, nullptr, nullptr));
+        check(TpmLibrary::get().Esys_CreatePrimary(m_esys, ESYS_TR_RH_OWNER, ESYS_TR_PASSWORD, ESYS_TR_NONE,
+                                                   ESYS_TR_NONE, &noPassword, &wanted, nullptr, &noRegisters, &parent,
+                                                   nullptr, nullptr, nullptr, nullptr));
         return m_objects.emplace_back(parent);
     }
 

@@ -1,9 +1,9 @@
 #include "QuillmoorSSH/openssh/KnownHostsFile.h"
 
+#include "QuillmoorSSH/openssh/HashedNameSearch.h"
 #include "QuillmoorSSH/openssh/HostKeyInfo.h"
 #include "QuillmoorSSH/openssh/Wildcard.h"
 
-#include <QMessageAuthenticationCode>
 #include <QSet>
 
 #include <algorithm>
@@ -51,43 +51,9 @@ std::optional<KnownHostsFile::Entry> readEntry(const QStringList& fields, const 
     return entry;
 }
 
-/// A hashed name, with the position of its entry.
-struct HiddenName {
-    std::string_view salt;
-    std::string_view hash;
-    qsizetype position;
-};
-
 std::string_view view(const QByteArray& bytes)
 {
     return {bytes.constData(), size_t(bytes.size())};
-}
-
-/// Adds the positions of the entries whose hashed names hide a pattern. Names with the same salt are grouped, so
-/// that one digest of each pattern serves the whole group.
-void matchHiddenNames(std::vector<HiddenName> hidden, QHash<QString, QList<qsizetype>>& naming)
-{
-    if (hidden.empty() || naming.isEmpty())
-        return;
-    std::ranges::sort(hidden, {}, [](const HiddenName& name) { return std::pair(name.salt, name.hash); });
-    QList<std::pair<QByteArray, QList<qsizetype>*>> patterns;
-    for (auto found = naming.begin(); found != naming.end(); ++found)
-        patterns.append({found.key().toUtf8(), &*found});
-    for (auto group = hidden.begin(); group != hidden.end();) {
-        const auto groupEnd =
-            std::find_if(group, hidden.end(), [&](const HiddenName& name) { return name.salt != group->salt; });
-        QMessageAuthenticationCode code(QCryptographicHash::Sha1,
-                                        QByteArray(group->salt.data(), qsizetype(group->salt.size())));
-        for (auto& [pattern, found] : patterns) {
-            code.reset();
-            code.addData(pattern);
-            const QByteArray digest = code.result();
-            for (const HiddenName& name :
-                 std::ranges::equal_range(std::ranges::subrange(group, groupEnd), view(digest), {}, &HiddenName::hash))
-                found->append(name.position);
-        }
-        group = groupEnd;
-    }
 }
 
 } // namespace
@@ -120,13 +86,13 @@ QStringList KnownHostsFile::keyLines(const QString& pattern) const
     return keyLines(QStringList{pattern}).value(pattern);
 }
 
-QHash<QString, QStringList> KnownHostsFile::keyLines(const QStringList& patterns) const
+QHash<QString, QStringList> KnownHostsFile::keyLines(const QStringList& patterns, HashedNameSearch* search) const
 {
     // The positions of the entries that name each pattern.
     QHash<QString, QList<qsizetype>> naming;
     for (const QString& pattern : patterns)
         naming.insert(pattern, {});
-    std::vector<HiddenName> hidden;
+    std::vector<HashedNameSearch::Name> hidden;
     for (qsizetype position = 0; position < entries.size(); ++position) {
         for (const QString& name : entries.at(position).names) {
             if (const auto found = naming.find(name); found != naming.end())
@@ -135,7 +101,13 @@ QHash<QString, QStringList> KnownHostsFile::keyLines(const QStringList& patterns
         for (const HashedName& name : entries.at(position).hashedNames)
             hidden.push_back({view(name.salt), view(name.hash), position});
     }
-    matchHiddenNames(std::move(hidden), naming);
+    QByteArrayList wanted;
+    for (auto found = naming.cbegin(); found != naming.cend(); ++found)
+        wanted.append(found.key().toUtf8());
+    HashedNameSearch ownSearch;
+    const std::vector<std::vector<qsizetype>> hiding = (search ? *search : ownSearch).run(std::move(hidden), wanted);
+    for (qsizetype index = 0; index < wanted.size(); ++index)
+        naming[QString::fromUtf8(wanted[index])] += QList<qsizetype>(hiding[index].begin(), hiding[index].end());
 
     QHash<QString, QStringList> lines;
     for (auto found = naming.begin(); found != naming.end(); ++found) {

@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class HashedNameSearch;
+
 /// The trusted keys of an OpenSSH known_hosts file.
 struct KnownHostsFile {
     struct HashedName {
@@ -31,8 +33,9 @@ struct KnownHostsFile {
     /// The keys of the entries that name this known-host pattern, plainly or hashed.
     QStringList keyLines(const QString& pattern) const;
     /// The same for many patterns at once, a list for each. Plain names are looked up; each pattern is hashed once per
-    /// distinct salt.
-    QHash<QString, QStringList> keyLines(const QStringList& patterns) const;
+    /// distinct salt, on all cores. The search, when given, can be followed and cancelled from another thread; once
+    /// cancelled, the lists lack keys of hashed names.
+    QHash<QString, QStringList> keyLines(const QStringList& patterns, HashedNameSearch* search = nullptr) const;
     /// One record for each plain name of each entry, without repeats.
     QList<KnownHostRecord> records() const;
 };

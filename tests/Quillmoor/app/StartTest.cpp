@@ -1,15 +1,19 @@
 #include "Quillmoor/app/FatalErrorWindow.h"
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
+#include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/store/StoreError.h"
 #include "Quillmoor/ui/Button.h"
 #include "Quillmoor/ui/Label.h"
 #include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorPlatform/base/Uuid.h"
+#include "tests/Quillmoor/keys/SecretTool.h"
 #include "tests/support/Support.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -133,6 +137,105 @@ TEST(Start, TheWindowOfAFatalErrorSaysWhatHappenedToWhichFile)
         EXPECT_TRUE(texts.contains(aboutFile)) << shown;
     }
     EXPECT_EQ(readRegularFile(damaged + "/Quillmoor.store"), "SQLite format 3" + QByteArray(4096, '\x5a'));
+}
+
+/// The real program with its data and preferences in this folder, the app lock off, once its window is shown.
+std::unique_ptr<QProcess> startWindow(const QTemporaryDir& home)
+{
+    const QString preferences = home.filePath("quillmoorapp/preferences.json");
+    if (!QFile::exists(preferences))
+        writeFile(preferences, R"({"security.appLock": false})");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path());
+    auto app = std::make_unique<QProcess>();
+    app->setProcessEnvironment(environment);
+    app->start(QCoreApplication::applicationDirPath() + "/quillmoor", {});
+    const ToolResult window = runTool("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                                  QString::number(app->processId()), "--name", "^Quillmoor$"});
+    EXPECT_EQ(window.status, 0) << window.err.toStdString();
+    return app;
+}
+
+void end(QProcess& app)
+{
+    app.kill();
+    app.waitForFinished();
+}
+
+/// The libraries of the keyring and the TPM that a window of the real program has loaded once it has had time to
+/// settle. libgcrypt is left out: the session bus's library brings it in through libsystemd, keyring or not.
+QStringList keyringLibrariesOfAWindow(const QTemporaryDir& home, const std::function<bool()>& settled)
+{
+    const std::unique_ptr<QProcess> app = startWindow(home);
+    EXPECT_TRUE(eventually(settled));
+    QStringList libraries;
+    for (const QString& line :
+         QString::fromUtf8(readRegularFile(QString("/proc/%1/maps").arg(app->processId()))).split('\n')) {
+        const QString file = line.section('/', -1);
+        if (file.startsWith("libsecret") || file.startsWith("libgio") || file.startsWith("libtss2"))
+            libraries.append(file);
+    }
+    end(*app);
+    libraries.removeDuplicates();
+    return libraries;
+}
+
+class StartWithKeyring : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!KeyStore::useDataProtection())
+            GTEST_SKIP() << "A build without sync moves no keyring items.";
+        clearKeyring();
+    }
+    void TearDown() override { clearKeyring(); }
+
+    const QTemporaryDir home;
+    const QString marker = home.filePath("quillmoorapp/keyring-moved");
+};
+
+TEST_F(StartWithKeyring, AnIdleWindowLoadsNeitherKeyringNorTpmLibrariesOnceNothingIsLeftToMove)
+{
+    EXPECT_THAT(keyringLibrariesOfAWindow(home, [&] { return QFile::exists(marker); }),
+                testing::Contains(testing::Truly([](const QString& file) { return file.startsWith("libsecret"); })));
+    QElapsedTimer idle;
+    idle.start();
+    EXPECT_THAT(keyringLibrariesOfAWindow(home, [&] { return idle.elapsed() > 3000; }), testing::IsEmpty());
+}
+
+TEST_F(StartWithKeyring, AMoveThatIsStoppedLosesNothingAndIsFinishedAtTheNextStart)
+{
+    const QString passwords = KeyStore::passwordService;
+    QStringList accounts;
+    for (int number = 0; number < 40; ++number) {
+        accounts.append(uuidString(QUuid::createUuid()));
+        secretTool({"store", "--label=Alt", "keychain", "login", "service", passwords, "account", accounts.last()},
+                   QByteArray::number(number));
+    }
+    const auto secretsThere = [&] {
+        QStringList found;
+        for (const QString& account : std::as_const(accounts))
+            found.append(secretTool({"lookup", "service", passwords, "account", account}).out);
+        return found.join(' ');
+    };
+    const QString all = secretsThere();
+    ASSERT_EQ(all.count(' '), 39);
+
+    for (const int milliseconds : {0, 100, 200, 400}) {
+        const std::unique_ptr<QProcess> app = startWindow(home);
+        spin(std::chrono::milliseconds(milliseconds));
+        end(*app);
+        EXPECT_EQ(secretsThere(), all) << "stopped after " << milliseconds << " ms";
+        if (QFile::exists(marker))
+            EXPECT_THAT(labels({"keychain", "login"}), testing::IsEmpty());
+    }
+    const std::unique_ptr<QProcess> app = startWindow(home);
+    EXPECT_TRUE(eventually([&] { return QFile::exists(marker); }));
+    end(*app);
+    EXPECT_EQ(secretsThere(), all);
+    EXPECT_THAT(labels({"keychain", "login"}), testing::IsEmpty());
+    EXPECT_EQ(labels({"service", passwords}).size(), accounts.size());
 }
 
 } // namespace qm::test

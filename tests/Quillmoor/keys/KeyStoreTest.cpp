@@ -1,11 +1,14 @@
 #include "Quillmoor/keys/KeyStore.h"
 
 #include "Quillmoor/settings/Settings.h"
+#include "QuillmoorPlatform/StandardFolders.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/keys/PrivateKeyMaterial.h"
 #include "tests/Quillmoor/keys/SecretTool.h"
 #include "tests/support/LockedKeyring.h"
 #include "tests/support/ScopedVariable.h"
+
+#include <QFile>
 
 #include <thread>
 
@@ -177,6 +180,36 @@ TEST_F(KeyStorePlacesTest, MigrationLeavesExactlyOneSynchronizableItemForEachSec
     KeyStore::savePassword(Secret("newer"), host, "nas");
     EXPECT_TRUE(KeyStore::exists(passwords, uuidString(host), true));
     EXPECT_FALSE(KeyStore::exists(passwords, uuidString(host), false));
+}
+
+TEST_F(KeyStorePlacesTest, StartUpAsksTheKeyringOnlyWhileSomethingMayBeLeftToMove)
+{
+    QFile::remove(StandardFolders::data() + "/keyring-moved");
+    settings::syncData.set(false);
+    EXPECT_TRUE(KeyStore::migrationPending());
+    {
+        const LockedKeyring locked;
+        KeyStore::migrateAll();
+    }
+    EXPECT_TRUE(KeyStore::migrationPending()) << "a pass that did not get through";
+
+    plantLoginItem(host, "old");
+    EXPECT_EQ(KeyStore::migrateAll().fromLogin, 1);
+    EXPECT_FALSE(KeyStore::migrationPending());
+    KeyStore::savePassword(Secret("local"), other, "pi");
+    EXPECT_FALSE(KeyStore::migrationPending());
+
+    settings::syncData.set(true);
+    EXPECT_TRUE(KeyStore::migrationPending()) << "local items to be made synchronizable";
+    EXPECT_EQ(KeyStore::migrateAll().toICloud, 2);
+    EXPECT_FALSE(KeyStore::migrationPending());
+    KeyStore::savePassword(Secret("synchronizable"), QUuid::createUuid(), "db");
+    EXPECT_FALSE(KeyStore::migrationPending());
+
+    settings::syncData.set(false);
+    KeyStore::savePassword(Secret("local again"), QUuid::createUuid(), "web");
+    settings::syncData.set(true);
+    EXPECT_TRUE(KeyStore::migrationPending()) << "an item saved while sync was off";
 }
 
 } // namespace

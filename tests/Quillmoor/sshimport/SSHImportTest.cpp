@@ -8,8 +8,10 @@
 #include "tests/support/Rig.h"
 
 #include <QDir>
+#include <QMessageAuthenticationCode>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm::test {
 namespace {
@@ -199,6 +201,39 @@ TEST_F(SSHImportTest, HostRowsThatComeLaterFollowTheChoicesMadeBefore)
     EXPECT_TRUE(std::ranges::none_of(switches(), &Switch::isChecked));
     press("Alle");
     EXPECT_TRUE(shows("0 Keys, 1000 Hosts ausgewählt"));
+}
+
+TEST_F(SSHImportTest, ALongSearchOfHashedNamesSaysHowFarItHasComeAndEndsWithTheSheet)
+{
+    QString config;
+    for (int number = 0; number < 1000; ++number)
+        config += QString("Host node%1\n").arg(number);
+    write("config", config);
+    QByteArray lines;
+    for (int number = 0; number < 100'000; ++number) {
+        const QByteArray salt = QByteArray::number(number).leftJustified(20, '.');
+        const QByteArray name = "node" + QByteArray::number(number);
+        const QByteArray hash = QMessageAuthenticationCode::hash(name, salt, QCryptographicHash::Sha1);
+        lines += "|1|" + salt.toBase64() + '|' + hash.toBase64() + ' ' + hostKey.toUtf8() + '\n';
+    }
+    writeFile(ssh.filePath("known_hosts"), lines);
+    // Threads of our own bear the program's name; Qt's have names of their own.
+    const auto threads = [] {
+        const auto name = [](const QString& task) {
+            QFile file("/proc/self/task/" + task + "/comm");
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QStringList tasks = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return std::ranges::count(tasks, name(QString::number(getpid())), name);
+    };
+    const qsizetype before = threads();
+
+    (new ImportPreviewView(context, &window))->open();
+    ASSERT_TRUE(shows("Gehashte Einträge in known_hosts geprüft: "));
+    EXPECT_TRUE(eventually([&] { return threads() > before + 1; })) << "the search on all cores";
+    press("Abbrechen");
+    EXPECT_EQ(front(), &window);
+    EXPECT_TRUE(eventually([&] { return threads() <= before; }, 2s));
 }
 
 TEST_F(SSHImportTest, TheDryRunNeedsNeitherDisplayNorBus)

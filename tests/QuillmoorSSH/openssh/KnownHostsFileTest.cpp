@@ -34,6 +34,36 @@ TEST_F(KnownHostsFileTest, MatchesNamesThatSshKeygenHashed)
     EXPECT_THAT(file.records(), IsEmpty());
 }
 
+TEST_F(KnownHostsFileTest, FindsWhatSshKeygenFindsAmongThousandsOfHashedLines)
+{
+    const QStringList hosts{
+        "nas",         "10.0.0.2",           "[nas]:2222",     "[10.0.0.2]:2200", "pi.lan",       "build-7.example.org",
+        "2001:db8::1", "[2001:db8::1]:2222", "[pi.lan]:22022", "absent",          "[absent]:2222"};
+    const QStringList keys{m_one, m_two, KeyMaterial::generateEd25519({}).info.publicKeyOpenSSH};
+    // Enough lines that the search shares them out, each naming a host of the table, so that any line it misses
+    // shows.
+    const qsizetype present = hosts.size() - 2;
+    QString text = QString("%1,%2 %3\n").arg(hosts[0], hosts[2], keys[2]);
+    for (int line = 0; line < 6000; ++line)
+        text += QString("%1 %2\n").arg(hosts[line % present], keys[line / present % 3]);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("known_hosts");
+    writeFile(path, text.toUtf8());
+    ASSERT_EQ(runTool("ssh-keygen", {"-H", "-f", path}).status, 0);
+
+    const QHash<QString, QStringList> found =
+        KnownHostsFile::parse(QString::fromUtf8(readRegularFile(path))).keyLines(hosts);
+    for (const QString& host : hosts) {
+        QStringList expected;
+        for (const QString& line : QString(runTool("ssh-keygen", {"-F", host, "-f", path}).out).split('\n')) {
+            if (!line.isEmpty() && !line.startsWith('#'))
+                expected.append(line.section(' ', 1, 2));
+        }
+        EXPECT_EQ(expected.isEmpty(), host.contains("absent")) << host.toStdString();
+        EXPECT_EQ(found.value(host), expected) << host.toStdString();
+    }
+}
+
 TEST_F(KnownHostsFileTest, FindsTheKeysOfManyPatternsInFileOrder)
 {
     const auto hidden = [](const QByteArray& name, const QByteArray& salt) {
