@@ -164,20 +164,25 @@ Button* Sheet::addDefaultButton(const QString& title, std::function<void()> acti
 
 void Sheet::setVisible(bool visible)
 {
-    if (visible && !m_shade) {
-        m_shade = new Shade(ownerWindow(), this);
-        ownerWindow()->installEventFilter(this);
-        ensurePolished();
-        fit();
-        m_shade->show();
-        // A field that a subclass focused stays so, unless it has since been hidden with its row.
-        const QWidget* focused = focusWidget();
-        if (!focused || !focused->isVisibleTo(this) || !focused->isEnabled())
-            focusFirstField();
-    } else if (!visible) {
+    if (!visible || m_shade) {
         delete m_shade;
+        return QDialog::setVisible(visible);
     }
-    QDialog::setVisible(visible);
+    m_shade = new Shade(ownerWindow(), this);
+    ownerWindow()->installEventFilter(this);
+    ensurePolished();
+    fit();
+    m_shade->show();
+    // What a subclass focused keeps the focus, unless it is a field that has since been hidden with its row.
+    const QWidget* focused = focusWidget();
+    if (!focused || (focused != this && (!focused->isVisibleTo(this) || !focused->isEnabled())))
+        focusFirstField();
+    QPointer<QWidget> chosen = focusWidget();
+    QDialog::setVisible(true);
+    // A dialog hands the focus to its default button when the first control that takes it is another button,
+    // where Space would then press it.
+    if (chosen && focusWidget() != chosen)
+        chosen->setFocus();
 }
 
 void Sheet::focusFirstField()

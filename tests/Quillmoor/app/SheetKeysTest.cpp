@@ -245,14 +245,12 @@ public:
         EXPECT_TRUE(attachedSheet(&m_window)) << "a host without an address was saved";
         press(Qt::Key_Escape);
         EXPECT_TRUE(closes());
+        // The name of a host that is edited is not in the focus, where a stray key would replace it.
         open(new HostEditorSheet(&m_window, context, host));
         press(Qt::Key_Space);
-        click("hostform.name");
-        press(Qt::Key_A, Qt::ControlModifier);
-        typeHere("web");
         press(Qt::Key_Return);
         EXPECT_TRUE(closes());
-        EXPECT_THAT(onDisk<Host>(), testing::ElementsAre(testing::Field(&Host::name, QString("web"))));
+        EXPECT_THAT(onDisk<Host>(), testing::ElementsAre(testing::Field(&Host::name, QString("nas"))));
     }
 
     void groupEditorWithKeys()
