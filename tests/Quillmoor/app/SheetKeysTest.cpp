@@ -37,7 +37,7 @@ public:
     QWidget* top() const
     {
         QWidget* sheet = attachedSheet(&m_window);
-        return sheet ? sheet : const_cast<QWidget*>(static_cast<const QWidget*>(&m_window));
+        return sheet ? sheet : const_cast<QWidget*>(&m_window);
     }
 
     QWindow* focusWindow() const
@@ -103,8 +103,6 @@ public:
         return eventually([&] { return !attachedSheet(&m_window); }) && (spin(200ms), !attachedSheet(&m_window));
     }
 
-    void open(Sheet* sheet) const { sheet->open(); }
-
     /// Writes the export file that the import walks read, with the host "nas" in it, and removes that host here.
     void exportAndForgetTheHost()
     {
@@ -128,6 +126,8 @@ public:
         press(Qt::Key_Return);
         EXPECT_TRUE(SelfTestFrames::find("vaultimport.password"));
         typeHere("long enough");
+        // The second while the first decrypts.
+        press(Qt::Key_Return);
         press(Qt::Key_Return);
         control("vaultimport.apply");
     }
@@ -144,6 +144,7 @@ public:
         typeInto("vaultexport.password", "long enough");
         press(Qt::Key_Return);
         typeHere("long enough");
+        press(Qt::Key_Return);
         press(Qt::Key_Return);
         EXPECT_EQ(textOf("vaultexport.done"), "Gespeichert: uitest.korvalune (1 Hosts)");
         press(Qt::Key_Space);
@@ -201,7 +202,7 @@ public:
 
     void newKeyWithKeys()
     {
-        open(new KeysNewKeySheet(context, &m_window));
+        (new KeysNewKeySheet(context, &m_window))->open();
         press(Qt::Key_Return);
         typeHere("Laptop");
         press(Qt::Key_Return);
@@ -213,10 +214,10 @@ public:
 
     void keyImportWithKeys()
     {
-        open(new KeysImportSheet(context, &m_window));
+        (new KeysImportSheet(context, &m_window))->open();
         press(Qt::Key_Escape);
         EXPECT_TRUE(closes());
-        open(new KeysImportSheet(context, &m_window));
+        (new KeysImportSheet(context, &m_window))->open();
         typeHere(KeyMaterial::generateEd25519("").material.openSSH.text());
         press(Qt::Key_Tab);
         press(Qt::Key_Return);
@@ -227,7 +228,7 @@ public:
     void importFromSSHWithKeys()
     {
         writeFile(QDir::home().filePath(".ssh/config"), "Host pi\n  HostName pi.lan\n");
-        open(new ImportPreviewView(context, &m_window));
+        (new ImportPreviewView(context, &m_window))->open();
         EXPECT_TRUE(showsButton("Importieren"));
         press(Qt::Key_Space);
         press(Qt::Key_Return);
@@ -239,14 +240,14 @@ public:
 
     void hostEditorWithKeys()
     {
-        open(new HostEditorSheet(&m_window, context, std::nullopt));
+        (new HostEditorSheet(&m_window, context, std::nullopt))->open();
         typeHere("web");
         press(Qt::Key_Return);
         EXPECT_TRUE(attachedSheet(&m_window)) << "a host without an address was saved";
         press(Qt::Key_Escape);
         EXPECT_TRUE(closes());
         // The name of a host that is edited is not in the focus, where a stray key would replace it.
-        open(new HostEditorSheet(&m_window, context, host));
+        (new HostEditorSheet(&m_window, context, host))->open();
         press(Qt::Key_Space);
         press(Qt::Key_Return);
         EXPECT_TRUE(closes());
@@ -255,11 +256,11 @@ public:
 
     void groupEditorWithKeys()
     {
-        open(new GroupEditorSheet(&m_window, context, group));
+        (new GroupEditorSheet(&m_window, context, group))->open();
         press(Qt::Key_Space);
         press(Qt::Key_Escape);
         EXPECT_TRUE(closes());
-        open(new GroupEditorSheet(&m_window, context, std::nullopt));
+        (new GroupEditorSheet(&m_window, context, std::nullopt))->open();
         press(Qt::Key_Return);
         EXPECT_TRUE(attachedSheet(&m_window)) << "a group without a name was saved";
         typeHere("Büro Nord");
