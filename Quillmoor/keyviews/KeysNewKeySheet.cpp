@@ -17,12 +17,12 @@ namespace qm {
 KeysNewKeySheet::KeysNewKeySheet(ModelContext& context, QWidget* owner)
     : Sheet(owner, Tr::tr("Neuer Key")),
       m_context(context),
-      m_name(new TextField(Tr::tr("Name"))),
-      m_cancel(addCancelButton()),
-      m_generate(addDefaultButton(Tr::tr("Erzeugen"), [this] { generate(); }))
+      m_name(new TextField(Tr::tr("Name")))
 {
-    append(body(), vbox(6, {note(Tr::tr("Name")), m_name}));
-    append(body(), note(Tr::tr("Erzeugt einen Ed25519-Key. RSA-Keys lassen sich nur importieren.")));
+    showPage(boxed(vbox(12, {vbox(6, {note(Tr::tr("Name")), m_name}),
+                             note(Tr::tr("Erzeugt einen Ed25519-Key. RSA-Keys lassen sich nur importieren."))})));
+    addCancelButton();
+    m_generate = addDefaultButton(Tr::tr("Erzeugen"), [this] { generate(); });
     connect(m_name, &QLineEdit::textChanged, this, [this] { setBusy(false); });
     setBusy(false);
 }
@@ -61,14 +61,12 @@ void KeysNewKeySheet::showPublicKey(const QString& line)
     auto* copy = new Button(Tr::tr("Public Key kopieren"), [line] { copyToPasteboard(line); });
 
     setError({});
-    clearLayout(body());
-    append(body(), vbox(8, {note(Tr::tr("Public Key")), frame, aligned(copy, Qt::AlignLeft),
+    m_name = nullptr;
+    m_generate = nullptr;
+    showPage(boxed(vbox(8, {note(Tr::tr("Public Key")), frame, aligned(copy, Qt::AlignLeft),
                             paragraph(Tr::tr("In ~/.ssh/authorized_keys auf dem Server eintragen."),
-                                      uiFont(FontSize::caption), Palette::secondary)}));
-    m_cancel->hide();
-    m_generate->hide();
+                                      uiFont(FontSize::caption), Palette::secondary)})));
     addDefaultButton(Tr::tr("Fertig"), [this] { accept(); });
-    setFocus();
 }
 
 } // namespace qm

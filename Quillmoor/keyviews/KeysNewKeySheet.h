@@ -20,8 +20,8 @@ private:
     void showPublicKey(const QString& line);
 
     ModelContext& m_context;
+    /// Both exist only while the form is shown.
     TextField* m_name;
-    Button* m_cancel;
     Button* m_generate;
 };
 

@@ -158,8 +158,7 @@ void ImportPreviewView::showCandidates()
                new SymbolLabel("exclamationmark.triangle.fill", warning, uiFont(FontSize::callout), Palette::orange));
     }
     m_candidates = boxed(vbox(16, {warnings, keysCard(), hostsCard(), knownHostsCard(), Stretch()}));
-    clearLayout(body());
-    append(body(), m_candidates);
+    showPage(m_candidates);
     setBusy(false);
 }
 

@@ -113,11 +113,40 @@ void Sheet::setError(const QString& text)
     m_error->setVisible(!text.isEmpty());
 }
 
+void Sheet::showPage(QWidget* page)
+{
+    ++m_page;
+    const QList<QPointer<Button>> leaving = std::exchange(m_pageButtons, {});
+    m_defaultButtons.removeIf([&](const QPointer<Button>& button) { return !button || leaving.contains(button); });
+    for (const QPointer<Button>& button : leaving) {
+        if (button) {
+            button->hide();
+            button->deleteLater();
+        }
+    }
+    clearLayout(m_body);
+    m_body->addWidget(page);
+    page->show();
+    if (isVisible())
+        focusFirstField();
+}
+
 Button* Sheet::addButton(const QString& title, std::function<void()> action, Button::Role role)
 {
-    auto* button = new Button(title, std::move(action), role);
+    auto* button = new Button(title, {}, role);
     button->setMinimumWidth(std::max(84, button->sizeHint().width()));
     m_footer->addWidget(button);
+    // At once, not after the layout's turn, so that Return finds a page's button as soon as the page is there.
+    button->show();
+    if (m_page > 0)
+        m_pageButtons.append(button);
+    if (action) {
+        // A click can still reach a button that is on its way out, by a key while it has the focus or a late event.
+        connect(button, &QAbstractButton::clicked, this, [this, button, page = m_page, action = std::move(action)] {
+            if ((page == 0 || page == m_page) && button->isVisibleTo(this))
+                action();
+        });
+    }
     return button;
 }
 
@@ -136,18 +165,25 @@ Button* Sheet::addDefaultButton(const QString& title, std::function<void()> acti
 
 void Sheet::setVisible(bool visible)
 {
-    if (visible && !m_shade) {
-        m_shade = new Shade(ownerWindow(), this);
-        ownerWindow()->installEventFilter(this);
-        ensurePolished();
-        fit();
-        m_shade->show();
-        if (!focusWidget())
-            focusFirstField();
-    } else if (!visible) {
+    if (!visible || m_shade) {
         delete m_shade;
+        return QDialog::setVisible(visible);
     }
-    QDialog::setVisible(visible);
+    m_shade = new Shade(ownerWindow(), this);
+    ownerWindow()->installEventFilter(this);
+    ensurePolished();
+    fit();
+    m_shade->show();
+    // What a subclass focused keeps the focus, unless it is a field that has since been hidden with its row.
+    const QWidget* focused = focusWidget();
+    if (!focused || (focused != this && (!focused->isVisibleTo(this) || !focused->isEnabled())))
+        focusFirstField();
+    QPointer<QWidget> chosen = focusWidget();
+    QDialog::setVisible(true);
+    // A dialog hands the focus to its default button when the first control that takes it is another button,
+    // where Space would then press it.
+    if (chosen && focusWidget() != chosen)
+        chosen->setFocus();
 }
 
 void Sheet::focusFirstField()
@@ -208,6 +244,19 @@ void Sheet::keyPressEvent(QKeyEvent* event)
             return button->click();
     }
     QDialog::keyPressEvent(event);
+}
+
+bool Sheet::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus on to the next control when the focused one is hidden or disabled: after a change of page
+    // that is a button of the bar, often "Abbrechen", which Return and Space would then press. Only Tab moves the
+    // focus on from a control that is still there.
+    const QWidget* focused = focusWidget();
+    if (focused && focused != this && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
+        focusFirstField();
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
 }
 
 void Sheet::paintEvent(QPaintEvent*)

@@ -40,7 +40,13 @@ public:
     void setError(const QString& text);
     SymbolLabel* errorLine() const { return m_error; }
 
-    /// Buttons appear in the order they are added. None closes the sheet unless its action does.
+    /// Shows the page in the body in place of everything there before. The buttons added from now on belong to this
+    /// page and leave with it; those added before the first page belong to the whole sheet. The focus goes to the
+    /// page's first field, else to the sheet itself, so that Return means the default button of the page shown.
+    void showPage(QWidget* page);
+
+    /// Buttons appear in the order they are added. None closes the sheet unless its action does, and none acts while
+    /// it is hidden or once its page has gone.
     Button* addButton(const QString& title, std::function<void()> action, Button::Role role = Button::Role::Normal);
     /// "Abbrechen", which rejects the sheet as Escape does.
     Button* addCancelButton();
@@ -57,6 +63,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
@@ -73,6 +80,9 @@ private:
     SymbolLabel* m_error;
     QBoxLayout* m_footer;
     QList<QPointer<Button>> m_defaultButtons;
+    /// Counts the pages shown; 0 stands for the sheet as a whole.
+    int m_page = 0;
+    QList<QPointer<Button>> m_pageButtons;
     QPointer<QWidget> m_shade;
 };
 

@@ -48,18 +48,18 @@ OpenSSHExportSheet::OpenSSHExportSheet(QWidget* owner, ModelContext& context)
     : VaultSheet(owner, Tr::tr("OpenSSH-Export"), "opensshexport", 560),
       m_context(context),
       m_hostSections(vbox(16)),
-      m_count(new Label({}, uiFont(), Palette::secondary)),
-      m_export(named(addDefaultButton(Tr::tr("Exportieren …"), [this] { build(); }), "go"))
+      m_count(new Label({}, uiFont(), Palette::secondary))
 {
     auto* form = new Form;
     form->add(m_hostSections);
     addKeyRows(*form->addSection(Tr::tr("Private Keys")));
     footer()->insertWidget(0, m_count);
+    showPage(form);
+    m_export = named(addDefaultButton(Tr::tr("Exportieren …"), [this] { build(); }), "go");
 
     for (const QList<Host> hosts = context.all<Host>(); const Host& host : hosts)
         m_selectedIDs.insert(host.id);
     listHosts();
-    showPage(form);
     context.observe<Host, HostGroup>(this, [this] { listHosts(); });
 }
 

@@ -58,7 +58,7 @@ private:
     Switch* m_adminConfirmed = nullptr;
     QList<QWidget*> m_adminRows;
     Label* m_count;
-    Button* m_export;
+    Button* m_export = nullptr;
 };
 
 } // namespace qm

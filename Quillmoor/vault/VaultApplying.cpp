@@ -103,9 +103,10 @@ void saveSettings(const QMap<QString, VaultSetting>& values, ImportReport& repor
         const auto value = values.find(key);
         if (value == values.end())
             continue;
-        // Switching the lock off takes authentication, which a file cannot give.
-        if (value.key() == settings::appLock.key && *value != VaultSetting(true)) {
-            report.keptAppLock = settings::appLock.get();
+        // Switching the lock off takes authentication, which a file cannot give. Where it is off already, the file
+        // switches nothing and its value counts as any other.
+        if (value.key() == settings::appLock.key && *value != VaultSetting(true) && settings::appLock.get()) {
+            report.keptAppLock = true;
             continue;
         }
         if (Preferences::standard().set(key, *value))

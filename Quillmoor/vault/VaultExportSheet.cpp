@@ -28,13 +28,13 @@ struct VaultExportSheet::Sealed {
 VaultExportSheet::VaultExportSheet(QWidget* owner, ModelContext& context)
     : VaultSheet(owner, Tr::tr("Exportieren"), "vaultexport", 520),
       m_context(context),
-      m_progress(new Label(Tr::tr("Verschlüsseln …"), uiFont(), Palette::secondary)),
-      m_export(named(addDefaultButton(Tr::tr("Exportieren …"), [this] { encrypt(); }), "go"))
+      m_progress(new Label(Tr::tr("Verschlüsseln …"), uiFont(), Palette::secondary))
 {
     auto* form = new Form;
     addContentRows(*form->addSection(Tr::tr("Inhalt")));
     addPasswordRows(*form->addSection(Tr::tr("Passwort")));
     showPage(form);
+    m_export = named(addDefaultButton(Tr::tr("Exportieren …"), [this] { encrypt(); }), "go");
     footer()->insertWidget(1, m_progress);
     VaultExportSheet::refresh();
 }

@@ -39,7 +39,7 @@ private:
     PasswordField* m_repeated = nullptr;
     Label* m_passwordProblem = nullptr;
     Label* m_progress;
-    Button* m_export;
+    Button* m_export = nullptr;
 };
 
 } // namespace qm

@@ -81,9 +81,7 @@ struct VaultImportSheet::File {
 
 VaultImportSheet::VaultImportSheet(QWidget* owner, ModelContext& context)
     : VaultSheet(owner, Tr::tr("Importieren"), "vaultimport", 520),
-      m_context(context),
-      m_decrypt(named(addDefaultButton(Tr::tr("Entschlüsseln"), [this] { decrypt(); }), "decrypt")),
-      m_apply(named(addDefaultButton(Tr::tr("Übernehmen"), [this] { apply(); }), "apply"))
+      m_context(context)
 {
     showChoice();
     VaultImportSheet::refresh();
@@ -142,6 +140,7 @@ void VaultImportSheet::showHeader(const File& file)
     connect(m_password, &QLineEdit::textChanged, this, &VaultImportSheet::refresh);
     form->addSection(Tr::tr("Passwort"))->add(m_password);
     showPage(form);
+    m_decrypt = named(addDefaultButton(Tr::tr("Entschlüsseln"), [this] { decrypt(); }), "decrypt");
     m_password->setFocus();
     refresh();
 }
@@ -173,8 +172,9 @@ void VaultImportSheet::showPlan(Opened opened)
         addContentSwitch(kinds, kind, m_selected);
     m_preview = vbox(16);
     form->add(m_preview);
-    refresh();
     showPage(form);
+    m_apply = named(addDefaultButton(Tr::tr("Übernehmen"), [this] { apply(); }), "apply");
+    refresh();
 }
 
 FormSection* VaultImportSheet::previewSection(const VaultMerge::Plan& plan) const
@@ -248,10 +248,9 @@ void VaultImportSheet::showReport(const VaultService::ImportReport& report)
 void VaultImportSheet::refresh()
 {
     cancelButton()->setEnabled(!isApplying());
-    m_decrypt->setVisible(m_password != nullptr);
-    m_decrypt->setEnabled(m_password && !m_password->text().isEmpty() && !isWorking());
-    m_apply->setVisible(m_opened.has_value());
-    if (!m_opened)
+    if (m_decrypt)
+        m_decrypt->setEnabled(m_password && !m_password->text().isEmpty() && !isWorking());
+    if (!m_opened || !m_apply)
         return;
 
     const VaultMerge::Plan plan = VaultMerge::plan(m_opened->payload, m_opened->local, m_selected);

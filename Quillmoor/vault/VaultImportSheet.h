@@ -44,8 +44,8 @@ private:
     /// Each of these exists only while its page is shown.
     PasswordField* m_password = nullptr;
     QBoxLayout* m_preview = nullptr;
-    Button* m_decrypt;
-    Button* m_apply;
+    QPointer<Button> m_decrypt;
+    QPointer<Button> m_apply;
 };
 
 } // namespace qm

@@ -11,8 +11,7 @@ namespace qm {
 VaultSheet::VaultSheet(QWidget* owner, const QString& title, QString prefix, int width)
     : Sheet(owner, title, width),
       m_prefix(std::move(prefix)),
-      m_spinner(new Spinner),
-      m_cancel(named(addCancelButton(), "cancel"))
+      m_spinner(new Spinner)
 {
     named(errorLine()->label(), "error");
     footer()->insertWidget(0, m_spinner);
@@ -33,9 +32,8 @@ void VaultSheet::addContentSwitch(FormSection& section, VaultContent kind, Vault
 
 void VaultSheet::showPage(QWidget* page)
 {
-    clearLayout(body());
-    body()->addWidget(page);
-    page->show();
+    Sheet::showPage(page);
+    m_cancel = named(addCancelButton(), "cancel");
 }
 
 void VaultSheet::showDone(const QString& message, const QList<QWidget*>& details)
@@ -45,13 +43,14 @@ void VaultSheet::showDone(const QString& message, const QList<QWidget*>& details
     QBoxLayout* lines = vbox(8, {success});
     for (QWidget* detail : details)
         lines->addWidget(detail);
-    showPage(boxed(lines));
+    Sheet::showPage(boxed(lines));
 
+    // What stays in the bar from page to page, such as a count or the spinner, has nothing to say here.
     for (int index = 0; index < footer()->count(); ++index) {
         if (QWidget* widget = footer()->itemAt(index)->widget())
             widget->hide();
     }
-    named(addDefaultButton(Tr::tr("Fertig"), [this] { accept(); }), "close")->show();
+    named(addDefaultButton(Tr::tr("Fertig"), [this] { accept(); }), "close");
 }
 
 void VaultSheet::setWorking(bool isWorking)

@@ -31,8 +31,9 @@ protected:
     /// A switch that keeps the kind in the selection or out of it.
     void addContentSwitch(FormSection& section, VaultContent kind, VaultContents& selection);
 
+    /// A page with "Abbrechen" in the bar; its own buttons follow.
     void showPage(QWidget* page);
-    /// Ends with the green message and the lines below it.
+    /// Ends with the green message and the lines below it, and "Fertig" alone in the bar.
     void showDone(const QString& message, const QList<QWidget*>& details);
 
     /// Waits for a slow step, then goes on with its result or shows its error; neither once the sheet has closed.
@@ -61,6 +62,7 @@ protected:
     /// Brings the controls in line with the state; also called when work begins and ends.
     virtual void refresh() = 0;
 
+    /// The one of the page shown.
     Button* cancelButton() const { return m_cancel; }
 
 private:
@@ -68,7 +70,7 @@ private:
 
     QString m_prefix;
     Spinner* m_spinner;
-    Button* m_cancel;
+    QPointer<Button> m_cancel;
     bool m_isWorking = false;
 };
 

@@ -150,8 +150,11 @@ TEST_F(VaultServiceTest, AFileSetsNoForeignKeyAndCannotSwitchTheLockOff)
     EXPECT_TRUE(report.keptAppLock);
     EXPECT_TRUE(settings::appLock.get() && settings::syncData.get());
 
+    // Off on both sides, the value switches nothing and is counted as the preview counted it.
     settings::appLock.set(false);
-    EXPECT_FALSE(import(payload, context).keptAppLock);
+    const auto alreadyOff = import(payload, context);
+    EXPECT_FALSE(alreadyOff.keptAppLock);
+    EXPECT_EQ(alreadyOff.settings, 1);
     payload.settings["security.appLock"] = true;
     EXPECT_FALSE(import(payload, context).keptAppLock);
     EXPECT_TRUE(settings::appLock.get());
