@@ -18,6 +18,13 @@ public:
 
         /// The path or handle that it is about.
         QByteArray subject() const { return WireReader(fields).string().toByteArray(); }
+        /// Where a read or a write begins.
+        quint64 offset() const
+        {
+            WireReader in(fields);
+            in.string();
+            return in.uint64();
+        }
     };
 
     /// What becomes of a request that the script leaves alone.
@@ -27,6 +34,10 @@ public:
         silent,
         /// Writes are confirmed and dropped, as by a full disk that does not say so.
         dropsWrites,
+        /// Exclusive creation opens what is there, as by a server that ignores the flag.
+        ignoresExclusive,
+        /// Reads beyond the first chunk find the end of the file, however long it is.
+        endsReadsEarly,
     };
 
     explicit ScriptedServer(bool offersPosixRename = true);
@@ -47,6 +58,8 @@ public:
     /// Sends any bytes to the client.
     void send(const QByteArray& bytes);
     void cut() { m_inbox->end(); }
+    /// Stores a file as another client of the same server does, over a session of its own.
+    static void writeAsAnotherClient(const QByteArray& path, const QByteArray& content);
 
 private:
     void handle(const QByteArray& packet);
