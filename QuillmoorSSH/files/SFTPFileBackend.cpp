@@ -85,32 +85,32 @@ bool isChildName(const QByteArray& name)
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
 }
 
-/// A server that keeps sending pages is not silent, however long the folder takes: each page has its time limit from
-/// when it was asked for, which is when one of the pages before it came.
-std::vector<FileEntry> readFolder(SFTPClient& sftp, const QByteArray& path, const QString& label, double seconds)
+/// A server that keeps sending pages is not silent, however long the folder takes: the time limit of the pages runs
+/// from the last one that came.
+std::vector<FileEntry> readFolder(SFTPClient& sftp, const QByteArray& path, const Request& request)
 {
     constexpr std::size_t mostPagesInFlight = 16;
     constexpr qsizetype mostMemory = 256 << 20;
 
-    const QByteArray handle = Request{label, seconds}.call(sftp, &SFTPClient::opendir, path);
-    const auto close = qScopeGuard([&] { sftp.close(handle, Request{label, seconds}.deadline); });
+    const QByteArray handle = request.call(sftp, &SFTPClient::opendir, path);
+    const auto close = qScopeGuard([&] { sftp.close(handle, Request{request.label, request.seconds}.deadline); });
+    const auto deadline = std::make_shared<std::atomic<SFTPClient::Deadline>>(request.deadline);
     std::vector<FileEntry> entries;
-    std::deque<std::pair<Request, Pending<std::vector<SFTPName>>>> pages;
+    std::deque<Pending<std::vector<SFTPName>>> pages;
     qsizetype memory = 0;
     for (std::size_t received = 0;; ++received) {
         // The longer a listing turns out, the further ahead it is asked for.
-        while (pages.size() < std::min(received + 2, mostPagesInFlight)) {
-            const Request request{label, seconds};
-            pages.emplace_back(request, sftp.readdir(handle, request.deadline));
-        }
-        const std::vector<SFTPName> page = pages.front().first.await(pages.front().second);
+        while (pages.size() < std::min(received + 2, mostPagesInFlight))
+            pages.push_back(sftp.readdir(handle, deadline));
+        const std::vector<SFTPName> page = request.await(pages.front());
+        deadline->store(Request{request.label, request.seconds}.deadline);
         pages.pop_front();
         if (page.empty())
             return entries;
         for (const auto& [name, attributes] : page) {
             memory += qsizetype(sizeof(FileEntry)) + path.size() + 2 * name.size();
             if (memory > mostMemory)
-                throw FileBackendError(label, Tr::tr("zu viele Einträge"));
+                throw FileBackendError(request.label, Tr::tr("zu viele Einträge"));
             if (isChildName(name))
                 entries.push_back(entryOf(name, RemotePath::join(path, name), attributes));
         }
@@ -213,7 +213,7 @@ QByteArray SFTPFileBackend::homeDirectory()
 
 std::vector<FileEntry> SFTPFileBackend::list(const QByteArray& path)
 {
-    std::vector<FileEntry> entries = readFolder(*m_sftp, path, RemotePath::displayName(path), requestTimeout);
+    std::vector<FileEntry> entries = readFolder(*m_sftp, path, about(path, requestTimeout));
     findLinksToDirectories(entries);
     return entries;
 }

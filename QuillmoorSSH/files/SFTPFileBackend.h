@@ -22,7 +22,8 @@ public:
     SFTPFileBackend(std::shared_ptr<SFTPClient> sftp, QString displayName, QString identity,
                     std::function<void()> onClose);
 
-    /// Seconds for one request, or for all of a listing. To be set before the backend is shared between threads.
+    /// Seconds for one request, or for a page of a listing after the one before. To be set before the backend is
+    /// shared between threads.
     double requestTimeout = 30;
 
     bool isLocal() const override { return false; }

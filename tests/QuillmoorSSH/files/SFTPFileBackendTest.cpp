@@ -261,10 +261,21 @@ TEST_F(OddServer, AListingThatKeepsComingHasNoTimeout)
         many["many/" + QByteArray::number(number)] = "";
     box.add(many);
     backend.requestTimeout = 0.15;
-    server.script = [](const Request& request) {
-        if (request.type == SFTPPacket::readdir)
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        return false;
+    // A page every 40 ms of each listing, from a thread of its own: a reply that is there at once would beat any time
+    // limit.
+    std::vector<std::jthread> pages;
+    auto due = std::chrono::steady_clock::now();
+    server.script = [&](const Request& request) {
+        if (request.type == SFTPPacket::opendir)
+            due = std::chrono::steady_clock::now();
+        if (request.type != SFTPPacket::readdir)
+            return false;
+        due += std::chrono::milliseconds(40);
+        pages.emplace_back([this, page = server.serve(request), due = due] {
+            std::this_thread::sleep_until(due);
+            server.send(page);
+        });
+        return true;
     };
     QElapsedTimer clock;
     clock.start();

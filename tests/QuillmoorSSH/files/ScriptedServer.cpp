@@ -109,6 +109,7 @@ void ScriptedServer::replyNames(const Request& request, const std::vector<SFTPNa
 void ScriptedServer::send(const QByteArray& bytes)
 {
     // In two parts, so that even the length is split.
+    const std::lock_guard lock(m_sending);
     m_inbox->receive(bytes.left(3));
     m_inbox->receive(bytes.mid(3));
 }

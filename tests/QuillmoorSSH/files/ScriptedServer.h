@@ -5,6 +5,8 @@
 
 #include <QProcess>
 
+#include <mutex>
+
 namespace qm::test {
 
 /// OpenSSH's SFTP server for this machine's files, behind a script that can alter, withhold or invent its replies.
@@ -55,7 +57,7 @@ public:
     void reply(const Request& request, SFTPPacket type, const QByteArray& fields);
     void replyStatus(const Request& request, quint32 code, const QByteArray& message = {});
     void replyNames(const Request& request, const std::vector<SFTPName>& names);
-    /// Sends any bytes to the client.
+    /// Sends any bytes to the client, from any thread.
     void send(const QByteArray& bytes);
     void cut() { m_inbox->end(); }
     /// Stores a file as another client of the same server does, over a session of its own.
@@ -67,6 +69,7 @@ private:
 
     QProcess m_process;
     const std::shared_ptr<SFTPInbox> m_inbox = std::make_shared<SFTPInbox>();
+    std::mutex m_sending;
 };
 
 /// A backend on the rig's SSH server.
