@@ -206,14 +206,15 @@ void LocalFileBackend::rename(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return;
-    // EINVAL is also how file systems such as NFS refuse the flag. A link does not replace either, but takes no folder.
+    // EINVAL is also how file systems such as NFS refuse the flag. A link does not replace either, but not every file
+    // system has links, and none takes one to a folder.
     if (errno != EINVAL)
         fail(from);
     if (::link(from.constData(), to.constData()) == 0) {
         check(::unlink(from.constData()), from);
         return;
     }
-    if (errno != EPERM)
+    if (errno == EEXIST)
         fail(from);
     if (stat(to))
         fail(from, EEXIST);
