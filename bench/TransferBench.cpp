@@ -6,6 +6,7 @@
 #include "tests/QuillmoorSSH/connection/Connecting.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -197,6 +198,85 @@ const Benchmark distant("sftp-distant", [] {
     const DelayingRelay relay(server.port, 40ms);
     server.port = relay.port();
     compareWithPeers("40 ms round trip", server, 64);
+});
+
+/// Many small files in a folder, and a folder to copy them to, each beside the program.
+class SmallFiles {
+public:
+    SmallFiles(int count, qint64 bytes)
+    {
+        QDir(m_folder.path()).mkdir("from");
+        QDir(m_folder.path()).mkdir("to");
+        QRandomGenerator random;
+        QByteArray content(bytes, Qt::Uninitialized);
+        for (int index = 0; index < count; ++index) {
+            random.generate(reinterpret_cast<quint32*>(content.data()),
+                            reinterpret_cast<quint32*>(content.data() + bytes));
+            QFile file(source() + QString("/f%1").arg(index, 3, 10, QChar('0')));
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != bytes)
+                throw Error(file.errorString());
+        }
+    }
+
+    QString source() const { return m_folder.filePath("from"); }
+    QString directory() const { return m_folder.filePath("to"); }
+
+    /// The seconds of a copy, which is then checked and removed.
+    double secondsFor(const std::function<void()>& copy) const
+    {
+        const double seconds = secondsOf(copy);
+        run("diff", {"-r", source(), directory()});
+        QDir target(directory());
+        target.removeRecursively();
+        QDir(m_folder.path()).mkdir("to");
+        return seconds;
+    }
+
+private:
+    const QTemporaryDir m_folder{QCoreApplication::applicationDirPath() + "/transfer"};
+};
+
+void transferAll(const SmallFiles& files, std::shared_ptr<FileBackend> from, std::shared_ptr<FileBackend> to)
+{
+    std::vector<FileEntry> items;
+    for (const QFileInfo& info : QDir(files.source()).entryInfoList(QDir::Files, QDir::Name))
+        items.push_back(from->statTarget(QFile::encodeName(info.filePath())));
+    const TransferResult result = FileTransfer(from, to, false).run(items, QFile::encodeName(files.directory()));
+    if (!result.errors.isEmpty())
+        throw Error(result.errors.join('\n'));
+}
+
+// Each small file costs its own requests, so this shows what a round trip per file costs, where a big file shows the
+// window. Both sides are timed with their login. A round takes most of a minute, so there are three.
+const Benchmark smallFiles("sftp-small-files", [] {
+    Rig::Server server = Rig::keyHost();
+    const DelayingRelay relay(server.port, 40ms);
+    server.port = relay.port();
+    const SmallFiles files(200, 4096);
+    for (const Direction direction : {Direction::upload, Direction::download}) {
+        const bool up = direction == Direction::upload;
+        const auto byUs = [&] {
+            return files.secondsFor([&] {
+                const auto local = std::make_shared<LocalFileBackend>();
+                const auto remote = await(SFTPFileBackend::open(connectTo(server), "", "server", 60));
+                up ? transferAll(files, local, remote) : transferAll(files, remote, local);
+            });
+        };
+        const auto bySftp = [&] {
+            return files.secondsFor([&] {
+                const QStringList arguments =
+                    openSSHOptions() +
+                    QStringList{"-q", "-b-", "-P" + QString::number(server.port), server.user + '@' + server.address};
+                // sftp expands no pattern in quotes; the folders' paths hold no space.
+                const QString command =
+                    QString("%1 %2/* '%3'\n").arg(up ? "put" : "get", files.source(), files.directory());
+                if (const ToolResult result = runTool("sftp", arguments, command.toUtf8()); result.status != 0)
+                    throw Error("sftp failed: " + result.err);
+            });
+        };
+        report({QString(up ? "upload" : "download") + ", 200 files of 4 KiB, 40 ms round trip", "s", "sftp",
+                medians(3, byUs, bySftp), std::nullopt});
+    }
 });
 
 const Benchmark localCopy("local-copy", [] {

@@ -15,11 +15,17 @@ std::optional<FileEntry> FileBackend::resolve(const QByteArray& path)
     }
 }
 
-FileBackend::Creation FileBackend::startCreating(const QByteArray& path, quint32 mode)
+Pending<std::optional<FileEntry>> FileBackend::startStat(const QByteArray& path)
+{
+    const std::optional<FileEntry> entry = stat(path);
+    return {[entry] { return entry; }};
+}
+
+FileBackend::Creation FileBackend::startCreating(const QByteArray& path, const QByteArray& draft, quint32 mode)
 {
     const std::optional<FileEntry> existing = stat(path);
     return {{[existing] { return existing; }},
-            {[this, path, mode] { return openForWriting(path, mode, IfExists::fail); }}};
+            {[this, draft, mode] { return openForWriting(draft, mode, IfExists::fail); }}};
 }
 
 } // namespace qm

@@ -28,10 +28,12 @@ public:
     /// Gives the file its time of modification, once every write is done. It never fails, and it waits for nothing:
     /// close() carries it out at the latest.
     virtual void setModified(Date date) = 0;
-    /// The file is complete only when this has succeeded.
-    virtual void close() = 0;
+    /// Sends the close, to be waited for later where the backend allows: the file is complete only when that has
+    /// succeeded. Once sent, a close is not sent again.
+    virtual Pending<void> startClose() = 0;
 
     void write(const QByteArray& data, quint64 offset) { startWrite(data, offset).wait(); }
+    void close() { startClose().wait(); }
 };
 
 /// A file system: the local disk or a server. Paths are absolute.
@@ -43,11 +45,11 @@ public:
     /// What opening for writing does to a file that is already there.
     enum class IfExists { truncate, overwrite, fail };
 
-    /// A file that is being created where nothing is, and the look for whatever may be in its way.
+    /// A draft that is being created, and the look at the name that it is meant to take.
     struct Creation {
-        /// What stat() gives, which is nothing once the file has been created. Throws as stat() does.
+        /// What stat() gives for that name. Throws as stat() does.
         Pending<std::optional<FileEntry>> existing;
-        /// The new file, to be taken only where nothing exists. Throws as openForWriting() does.
+        /// The draft. Throws as openForWriting() does.
         Pending<std::unique_ptr<FileWriter>> writer;
     };
 
@@ -65,6 +67,8 @@ public:
     virtual std::vector<FileEntry> listCompletely(const QByteArray& path) = 0;
     /// The entry itself, a link as a link; nothing when it does not exist.
     virtual std::optional<FileEntry> stat(const QByteArray& path) = 0;
+    /// Sends stat(), for a server to answer after the requests sent before it.
+    virtual Pending<std::optional<FileEntry>> startStat(const QByteArray& path);
     /// What the path leads to once links are followed, under the path's own name.
     virtual FileEntry statTarget(const QByteArray& path) = 0;
     /// The path of an existing entry without any link in it.
@@ -77,7 +81,7 @@ public:
     virtual void removeFile(const QByteArray& path) = 0;
     /// Removes an empty folder.
     virtual void removeDirectory(const QByteArray& path) = 0;
-    /// Fails when the new path is taken.
+    /// Fails when the new path is taken, also by what appears there meanwhile.
     virtual void rename(const QByteArray& from, const QByteArray& to) = 0;
     /// Renames a file over another in one step. False, with nothing done, where the backend cannot do that.
     [[nodiscard]] virtual bool renameOver(const QByteArray& from, const QByteArray& to) = 0;
@@ -92,9 +96,9 @@ public:
     virtual std::unique_ptr<FileReader> openForReading(const QByteArray& path) = 0;
     /// A new file gets the lower nine bits of the mode, less the creation mask.
     virtual std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) = 0;
-    /// Does what stat() and then openForWriting() with IfExists::fail do, where the path is free. A server may be
-    /// asked both at once. Throws as stat() does, here or from `existing`.
-    virtual Creation startCreating(const QByteArray& path, quint32 mode);
+    /// Does what stat() of the path and openForWriting() of the draft with IfExists::fail do. A server is asked both at
+    /// once. Throws as stat() does, here or from `existing`.
+    virtual Creation startCreating(const QByteArray& path, const QByteArray& draft, quint32 mode);
 
     /// Ends the connection, if there is one; whatever still waits for it fails. Returns at once and never fails.
     virtual void close() = 0;

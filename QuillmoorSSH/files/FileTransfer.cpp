@@ -55,7 +55,8 @@ void trySetPermissions(FileBackend& backend, const QByteArray& path, quint32 mod
 FileTransfer::FileTransfer(std::shared_ptr<FileBackend> source, std::shared_ptr<FileBackend> destination, bool move)
     : m_source(std::make_shared<WatchedBackend>(source)),
       m_destination(destination == source ? m_source : std::make_shared<WatchedBackend>(std::move(destination))),
-      m_move(move)
+      m_move(move),
+      m_drafts(m_destination->identity())
 {
 }
 
@@ -72,10 +73,22 @@ TransferResult FileTransfer::run(const std::vector<FileEntry>& items, const QByt
     } catch (const std::exception& error) {
         record(describe(error), error);
     }
-    if (isConnectionGone() && !m_isLossTold)
+    if (isConnectionGone())
+        tellLoss();
+    m_result.leftovers = m_drafts.left();
+    return m_result;
+}
+
+/// In the line that tells of the loss, also what is left undone by it.
+void FileTransfer::tellLoss()
+{
+    if (!m_lossLine) {
+        m_lossLine = m_result.errors.size();
         m_result.errors << Tr::tr("Verbindung verloren: %1")
                                .arg(m_destination->isLost() ? m_destination->loss() : m_source->loss());
-    return m_result;
+    }
+    if (const qint64 untried = m_progress.totalFiles - m_progress.doneFiles; untried > 0)
+        m_result.errors[*m_lossLine] += Tr::tr("; %1 nicht versucht").arg(untried);
 }
 
 bool FileTransfer::isOneBackend() const
@@ -263,12 +276,12 @@ bool FileTransfer::mergeFolder(const FileEntry& item, const FileEntry& existing)
 bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& existing)
 {
     const QByteArray draft = Replacement::scratchPath(RemotePath::parent(existing.path));
+    m_drafts.begin(draft, true);
     auto discard = qScopeGuard([&, copiedBefore = m_result.copiedFiles] {
         m_result.copiedFiles = copiedBefore;
-        Replacement::discardFolder(*m_destination, draft);
+        if (Leftover{{}, draft, true}.sweep(*m_destination))
+            m_drafts.end(draft);
     });
-    // The old entry goes once the folder is in, so each file in it has to be whole.
-    const auto restore = qScopeGuard([&, was = std::exchange(m_isIntoDraft, true)] { m_isIntoDraft = was; });
     if (!createFolder(item, draft))
         return refuse(item, Tr::tr("nicht vollständig kopiert, daher nicht ersetzt"));
 
@@ -277,6 +290,7 @@ bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& exi
     if (!attempt([&] { displaced = Replacement::swapIn(*m_destination, draft, existing, confirm); }))
         return false;
     discard.dismiss();
+    m_drafts.end(draft);
     Replacement::removeAside(*m_destination, displaced);
     return true;
 }
@@ -312,11 +326,11 @@ bool FileTransfer::copyFile(const FileEntry& item, const QByteArray& path, const
         if (content.isSpecial() || isFolder(content))
             throw FileBackendError::notRegular(item.displayName());
         reader = m_source->openForReading(item.path);
-        const TargetFile::Source from{*m_source, item, content, m_move || m_isIntoDraft};
+        const TargetFile::Source from{*m_source, item, content};
         if (isLookedAt)
-            target.emplace(*m_destination, path, existing, from);
+            target.emplace(*m_destination, m_drafts, path, existing, from);
         else
-            target.emplace(*m_destination, path, from);
+            target.emplace(*m_destination, m_drafts, path, from);
         isSource = target->isSource();
         const bool leadsElsewhere = target->path() != path;
         if (!isSource && leadsElsewhere && isFolder(m_root) && liesInSource(RemotePath::parent(target->path()), true))
@@ -341,23 +355,22 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     std::optional<FileEntry> displaced;
     try {
         StreamCopy copy(reader, target.writer(), content.size, StreamCopy::Pace::between(*m_source, *m_destination));
-        written = copy.run(m_stop.get_token(), [this](qsizetype count) { countWritten(count); });
-        displaced = target.commit(written, [&] { requireSource(item, true); });
-        copied = true;
+        written = copy.run(
+            m_stop.get_token(), [this](qsizetype count) { countWritten(count); },
+            [&](quint64 size) { target.finish(size); });
+        copied = place(item, target, written, displaced);
+        m_result.skipped += !copied;
     } catch (const Error& error) {
-        const std::optional<Leftover> leftover = target.discard();
+        const std::optional<QByteArray> leftover = target.discard();
         QString line = item.displayName() + ": " + error.description();
-        if (leftover) {
-            m_result.leftovers.push_back(*leftover);
+        if (leftover)
             line += Tr::tr(" (der Rest \"%1\" wird beim nächsten Verbinden entfernt)")
-                        .arg(RemotePath::displayName(leftover->path));
-        }
+                        .arg(RemotePath::displayName(*leftover));
         if (target.isInPlace())
             record(item.displayName() + ": " + Tr::tr("nur zum Teil überschrieben (%1)").arg(error.description()),
                    error);
         else if (!m_stop.stop_requested() || leftover)
             record(line, error);
-        checkCancelled();
     }
 
     m_progress.doneBytes = std::max(m_progress.doneBytes, doneAfterwards);
@@ -366,6 +379,8 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     onProgress(m_progress);
     if (displaced)
         Replacement::removeAside(*m_destination, *displaced);
+    if (!copied)
+        checkCancelled();
     return copied && (!m_move || noteForRemoval(item, content, target, written));
 }
 
@@ -422,8 +437,9 @@ void FileTransfer::removeCopiedSources()
         }
     }
     if (firstFailure) {
+        if (isLoss && !m_lossLine)
+            m_lossLine = m_result.errors.size();
         keepSource(m_root.displayName(), *firstFailure);
-        m_isLossTold |= isLoss;
         checkCancelled();
     }
 }
@@ -436,35 +452,6 @@ void FileTransfer::removeIfUnchanged(const FileEntry& copied)
     if (now && (now->kind != copied.kind || now->size != copied.size || now->modified != copied.modified))
         throw FileBackendError(copied.displayName(), Tr::tr("inzwischen geändert"));
     m_source->removeFile(copied.path);
-}
-
-/// Never gives Cancel: that is thrown.
-ConflictChoice FileTransfer::askConflict(const FileEntry& item, const FileEntry& existing)
-{
-    if (m_remembered)
-        return *m_remembered;
-    const ConflictAnswer answer = resolve(
-        {item.displayName(), existing.path, item.isDirectoryLike(), existing.isDirectoryLike(), item, existing});
-    if (answer.choice == ConflictChoice::cancel)
-        cancel();
-    checkCancelled();
-    if (answer.applyToAll)
-        m_remembered = answer.choice;
-    return answer.choice;
-}
-
-/// The first free path of "name 2.txt", "name 3.txt" and so on.
-QByteArray FileTransfer::uniqueTarget(const QByteArray& name, const QByteArray& directory)
-{
-    const QByteArray extension = RemotePath::extension(name);
-    const QByteArray suffix = extension.isEmpty() ? QByteArray() : '.' + extension;
-    const QByteArray base = RemotePath::join(directory, name.chopped(suffix.size()));
-    for (qint64 number = 2;; ++number) {
-        checkCancelled();
-        const QByteArray candidate = base + ' ' + QByteArray::number(number) + suffix;
-        if (!m_destination->stat(candidate))
-            return candidate;
-    }
 }
 
 /// Runs a step whose failure is a line in the result and no reason to end the run.
@@ -484,8 +471,11 @@ bool FileTransfer::attempt(const std::function<void()>& step)
 /// A connection that is gone gets one line, from the request that found out first.
 void FileTransfer::record(const QString& line, const std::exception& cause)
 {
-    if (isConnectionLoss(cause) && std::exchange(m_isLossTold, true))
-        return;
+    if (isConnectionLoss(cause)) {
+        if (m_lossLine)
+            return;
+        m_lossLine = m_result.errors.size();
+    }
     m_result.errors << line;
 }
 

@@ -52,6 +52,7 @@ private:
     bool copyFile(const FileEntry& item, const QByteArray& path, const std::optional<FileEntry>& existing,
                   bool isLookedAt);
     bool fillFile(const FileEntry& item, const FileEntry& content, FileReader& reader, TargetFile& target);
+    bool place(const FileEntry& item, TargetFile& target, quint64 size, std::optional<FileEntry>& displaced);
 
     bool liesInSource(const QByteArray& folder, bool atAnyDepth);
     void requireSource(const FileEntry& item, bool followLink) const;
@@ -63,6 +64,7 @@ private:
     QByteArray uniqueTarget(const QByteArray& name, const QByteArray& directory);
 
     bool attempt(const std::function<void()>& step);
+    void tellLoss();
     void record(const QString& line, const std::exception& cause);
     bool isConnectionGone() const;
     bool refuse(const FileEntry& item, const QString& reason);
@@ -81,13 +83,12 @@ private:
     TransferResult m_result;
     std::optional<ConflictChoice> m_remembered;
     QDeadlineTimer m_nextReport;
-    /// Whether a line already tells that a connection is gone.
-    bool m_isLossTold = false;
+    /// The line that tells that a connection is gone, once there is one.
+    std::optional<qsizetype> m_lossLine;
+    Drafts m_drafts;
 
     /// The given item that is being copied.
     FileEntry m_root;
-    /// Whether the copy goes into a folder that is to replace an old entry.
-    bool m_isIntoDraft = false;
     /// In a move, what has been copied of it, as it was at the time; each folder after its contents.
     std::vector<FileEntry> m_copied;
 };

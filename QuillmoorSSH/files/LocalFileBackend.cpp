@@ -103,13 +103,14 @@ public:
 
     void setModified(Date date) override { ::futimens(m_fd.get(), timesAt(date).data()); }
 
-    void close() override
+    Pending<void> startClose() override
     {
         // A network file system reports a full disk no sooner than here.
         if (m_fd && ::close(m_fd.release()) != 0) {
             const int code = errno;
             throw systemError(code, Tr::tr("Schließen"));
         }
+        return {[] {}};
     }
 
 private:
@@ -205,8 +206,15 @@ void LocalFileBackend::rename(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return;
-    // EINVAL is also how file systems such as NFS refuse the flag.
+    // EINVAL is also how file systems such as NFS refuse the flag. A link does not replace either, but not every file
+    // system has links, and none takes one to a folder.
     if (errno != EINVAL)
+        fail(from);
+    if (::link(from.constData(), to.constData()) == 0) {
+        check(::unlink(from.constData()), from);
+        return;
+    }
+    if (errno == EEXIST)
         fail(from);
     if (stat(to))
         fail(from, EEXIST);

@@ -85,21 +85,25 @@ bool isChildName(const QByteArray& name)
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
 }
 
+/// A server that keeps sending pages is not silent, however long the folder takes: the time limit of the pages runs
+/// from the last one that came.
 std::vector<FileEntry> readFolder(SFTPClient& sftp, const QByteArray& path, const Request& request)
 {
     constexpr std::size_t mostPagesInFlight = 16;
     constexpr qsizetype mostMemory = 256 << 20;
 
     const QByteArray handle = request.call(sftp, &SFTPClient::opendir, path);
-    const auto close = qScopeGuard([&] { sftp.close(handle, request.deadline); });
+    const auto close = qScopeGuard([&] { sftp.close(handle, Request{request.label, request.seconds}.deadline); });
+    const auto deadline = std::make_shared<std::atomic<SFTPClient::Deadline>>(request.deadline);
     std::vector<FileEntry> entries;
     std::deque<Pending<std::vector<SFTPName>>> pages;
     qsizetype memory = 0;
     for (std::size_t received = 0;; ++received) {
         // The longer a listing turns out, the further ahead it is asked for.
         while (pages.size() < std::min(received + 2, mostPagesInFlight))
-            pages.push_back(sftp.readdir(handle, request.deadline));
+            pages.push_back(sftp.readdir(handle, deadline));
         const std::vector<SFTPName> page = request.await(pages.front());
+        deadline->store(Request{request.label, request.seconds}.deadline);
         pages.pop_front();
         if (page.empty())
             return entries;
@@ -153,16 +157,21 @@ public:
         m_dated = m_sftp->fsetstat(m_handle, timesAt(date), Request{"Zeit", m_timeout}.deadline);
     }
 
-    void close() override
+    Pending<void> startClose() override
     {
         if (!std::exchange(m_isOpen, false))
-            return;
-        Request{Tr::tr("Schließen"), std::min(closeTimeout, m_timeout)}.call(*m_sftp, &SFTPClient::close, m_handle);
-        try {
-            m_dated.wait();
-        } catch (const SFTPError&) {
-            // The file is complete without its date.
-        }
+            return {[] {}};
+        const Request request{Tr::tr("Schließen"), std::min(closeTimeout, m_timeout)};
+        const Pending<void> closing = m_sftp->close(m_handle, request.deadline);
+        return {[request, closing, dated = m_dated] {
+                    request.await(closing);
+                    try {
+                        dated.wait();
+                    } catch (const SFTPError&) {
+                        // The file is complete without its date.
+                    }
+                },
+                closing.isReady};
     }
 
 private:
@@ -252,17 +261,20 @@ void SFTPFileBackend::findLinksToDirectories(std::span<FileEntry> entries)
 
 std::optional<FileEntry> SFTPFileBackend::stat(const QByteArray& path)
 {
-    return entryFrom(path, m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline), [] { return false; });
+    return startStat(path).wait();
 }
 
-/// The entry that an lstat found, unless `isGoneSince` says otherwise.
-std::optional<FileEntry> SFTPFileBackend::entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look,
-                                                    const std::function<bool()>& isGoneSince)
+Pending<std::optional<FileEntry>> SFTPFileBackend::startStat(const QByteArray& path)
+{
+    const Pending<SFTPAttributes> look = m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline);
+    return {[this, path, look] { return entryFrom(path, look); }, look.isReady};
+}
+
+/// The entry that an lstat found.
+std::optional<FileEntry> SFTPFileBackend::entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look)
 {
     try {
         FileEntry entry = entryOf(RemotePath::name(path), path, Request{"stat", requestTimeout}.await(look));
-        if (isGoneSince())
-            return std::nullopt;
         findLinksToDirectories({&entry, 1});
         return entry;
     } catch (const FileBackendError& error) {
@@ -364,59 +376,33 @@ std::unique_ptr<FileWriter> SFTPFileBackend::openForWriting(const QByteArray& pa
     return std::make_unique<SFTPHandle>(m_sftp, handle, requestTimeout);
 }
 
-// The server deals with the two requests in order, so the exclusive creation fails wherever the look finds something.
-// Sent together, they cost one round trip.
-FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, quint32 mode)
+// Sent together, the look and the creation cost one round trip. Whatever the creation answers, the look alone says
+// whether the name is taken: some servers ignore the flag for exclusive creation.
+FileBackend::Creation SFTPFileBackend::startCreating(const QByteArray& path, const QByteArray& draft, quint32 mode)
 {
-    struct Requests {
-        Pending<SFTPAttributes> look;
-        Pending<QByteArray> creation;
-        std::optional<QByteArray> handle;
-        bool isAnswered = false;
-    };
-    const Request creating = about(path, requestTimeout);
-    // In this order: the look must not see the new file.
-    Pending<SFTPAttributes> look = m_sftp->lstat(path, Request{"stat", requestTimeout}.deadline);
-    Pending<QByteArray> creation =
-        m_sftp->open(path, SFTPOpenFlag::write | SFTPOpenFlag::create | SFTPOpenFlag::exclusive,
+    const Request creating = about(draft, requestTimeout);
+    const Pending<std::optional<FileEntry>> look = startStat(path);
+    const Pending<QByteArray> creation =
+        m_sftp->open(draft, SFTPOpenFlag::write | SFTPOpenFlag::create | SFTPOpenFlag::exclusive,
                      SFTPAttributes{.permissions = mode & 0777}, creating.deadline);
-    const auto requests = std::make_shared<Requests>(std::move(look), std::move(creation), std::nullopt);
-
-    // Where something is in the way, the creation has failed, unless that has gone since.
-    const auto isGoneSince = [requests, creating] {
+    const auto existing = [this, draft, look, creation, creating] {
         try {
-            requests->isAnswered = true;
-            requests->handle = creating.await(requests->creation);
-            return true;
-        } catch (const FileBackendError& error) {
-            if (error.kind() == ErrorKind::connectionLost)
-                throw;
-            return false;
-        }
-    };
-    const auto existing = [this, path, requests, isGoneSince, creating] {
-        try {
-            return entryFrom(path, requests->look, isGoneSince);
+            return look.wait();
         } catch (const Error&) {
-            // The creation may have gone through all the same, and nobody would write the file it made.
+            // Nobody would write or remove the draft that the creation may have made.
             try {
-                if (!std::exchange(requests->isAnswered, true))
-                    requests->handle = creating.await(requests->creation);
-                if (requests->handle) {
-                    SFTPHandle(m_sftp, *std::exchange(requests->handle, std::nullopt), creating.seconds).close();
-                    removeFile(path);
-                }
+                SFTPHandle(m_sftp, creating.await(creation), creating.seconds).close();
+                removeFile(draft);
             } catch (const Error&) {
                 // The failed look is what to report.
             }
             throw;
         }
     };
-    const auto writer = [sftp = m_sftp, requests, creating]() -> std::unique_ptr<FileWriter> {
-        const QByteArray handle = requests->handle ? *requests->handle : creating.await(requests->creation);
-        return std::make_unique<SFTPHandle>(sftp, handle, creating.seconds);
+    const auto writer = [sftp = m_sftp, creation, creating]() -> std::unique_ptr<FileWriter> {
+        return std::make_unique<SFTPHandle>(sftp, creating.await(creation), creating.seconds);
     };
-    return {{existing}, {writer}};
+    return {{existing, look.isReady}, {writer, creation.isReady}};
 }
 
 void SFTPFileBackend::close()

@@ -22,7 +22,8 @@ public:
     SFTPFileBackend(std::shared_ptr<SFTPClient> sftp, QString displayName, QString identity,
                     std::function<void()> onClose);
 
-    /// Seconds for one request, or for all of a listing. To be set before the backend is shared between threads.
+    /// Seconds for one request, or for a page of a listing after the one before. To be set before the backend is
+    /// shared between threads.
     double requestTimeout = 30;
 
     bool isLocal() const override { return false; }
@@ -33,6 +34,7 @@ public:
     std::vector<FileEntry> list(const QByteArray& path) override;
     std::vector<FileEntry> listCompletely(const QByteArray& path) override;
     std::optional<FileEntry> stat(const QByteArray& path) override;
+    Pending<std::optional<FileEntry>> startStat(const QByteArray& path) override;
     FileEntry statTarget(const QByteArray& path) override;
     QByteArray realPath(const QByteArray& path) override;
 
@@ -48,13 +50,12 @@ public:
 
     std::unique_ptr<FileReader> openForReading(const QByteArray& path) override;
     std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) override;
-    Creation startCreating(const QByteArray& path, quint32 mode) override;
+    Creation startCreating(const QByteArray& path, const QByteArray& draft, quint32 mode) override;
 
     void close() override;
 
 private:
-    std::optional<FileEntry> entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look,
-                                       const std::function<bool()>& isGoneSince);
+    std::optional<FileEntry> entryFrom(const QByteArray& path, const Pending<SFTPAttributes>& look);
     void findLinksToDirectories(std::span<FileEntry> entries);
 
     const std::shared_ptr<SFTPClient> m_sftp;

@@ -31,16 +31,27 @@ StreamCopy::StreamCopy(FileReader& reader, FileWriter& writer, quint64 expectedS
 {
 }
 
-quint64 StreamCopy::run(const std::stop_token& stop, const std::function<void(qsizetype)>& onWritten)
+quint64 StreamCopy::run(const std::stop_token& stop, const std::function<void(qsizetype)>& onWritten,
+                        const std::function<void(quint64)>& onRead)
 {
+    bool isReadTold = false;
     while (startChunks()) {
         TransferCancelled::throwIfRequested(stop);
+        if (isReadingDone() && !std::exchange(isReadTold, true))
+            onRead(m_reached);
         if (isWriteNext())
             onWritten(finishWrite());
         else
             finishRead();
     }
+    if (!isReadTold)
+        onRead(m_reached);
     return m_reached;
+}
+
+bool StreamCopy::isReadingDone() const
+{
+    return m_reads.empty() && m_gaps.empty() && (m_end != unknown || m_nextOffset > m_expectedSize);
 }
 
 std::optional<StreamCopy::Range> StreamCopy::nextRange()

@@ -21,8 +21,10 @@ public:
     /// The expected size only saves requests: the copy goes on to wherever the file really ends.
     StreamCopy(FileReader& reader, FileWriter& writer, quint64 expectedSize, Pace pace);
 
-    /// Tells `onWritten` the size of each chunk that has arrived, and gives their sum.
-    quint64 run(const std::stop_token& stop, const std::function<void(qsizetype)>& onWritten);
+    /// Tells `onWritten` the size of each chunk that has arrived, and gives their sum. `onRead` is told that sum once
+    /// everything is read and the last writes are under way, so that what comes after them can go along.
+    quint64 run(const std::stop_token& stop, const std::function<void(qsizetype)>& onWritten,
+                const std::function<void(quint64)>& onRead);
 
 private:
     struct Range {
@@ -42,6 +44,7 @@ private:
 
     std::optional<Range> nextRange();
     bool startChunks();
+    bool isReadingDone() const;
     bool isWriteNext() const;
     void finishRead();
     qsizetype finishWrite();

@@ -9,46 +9,16 @@ namespace qm {
 
 using IfExists = FileBackend::IfExists;
 
-/// Passes the writes on and keeps track of how far they reach.
-class TargetFile::Tally : public FileWriter {
-public:
-    explicit Tally(std::unique_ptr<FileWriter> writer) : m_writer(std::move(writer)) {}
-
-    Pending<void> startWrite(const QByteArray& data, quint64 offset) override
-    {
-        const quint64 end = offset + quint64(data.size());
-        m_sent = std::max(m_sent, end);
-        Pending<void> pending = m_writer->startWrite(data, offset);
-        pending.wait = [this, end, wait = std::move(pending.wait)] {
-            wait();
-            m_acknowledged = std::max(m_acknowledged, end);
-        };
-        return pending;
-    }
-
-    void setModified(Date date) override { m_writer->setModified(date); }
-    void close() override { m_writer->close(); }
-
-    /// The end of the furthest write that the destination has confirmed, and of the furthest one sent to it.
-    quint64 acknowledged() const { return m_acknowledged; }
-    quint64 sent() const { return m_sent; }
-
-private:
-    const std::unique_ptr<FileWriter> m_writer;
-    quint64 m_acknowledged = 0;
-    quint64 m_sent = 0;
-};
-
-TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, const std::optional<FileEntry>& existing,
-                       Source source)
+TargetFile::TargetFile(FileBackend& backend, Drafts& drafts, const QByteArray& path,
+                       const std::optional<FileEntry>& existing, Source source)
     : m_backend(backend),
+      m_drafts(drafts),
       m_source(source),
       m_path(path)
 {
     const quint32 mode = source.content.permissions().value_or(0644);
     if (!existing) {
-        m_writer = std::make_unique<Tally>(m_backend.openForWriting(m_path, mode, IfExists::fail));
-        m_draft = m_path;
+        openDraft(mode);
     } else if (const std::optional<FileEntry> file = fileBehind(*existing)) {
         m_method = Method::overFile;
         m_old = *file;
@@ -68,34 +38,40 @@ TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, const std::
     }
 }
 
-TargetFile::TargetFile(FileBackend& backend, const QByteArray& path, Source source)
+TargetFile::TargetFile(FileBackend& backend, Drafts& drafts, const QByteArray& path, Source source)
     : m_backend(backend),
+      m_drafts(drafts),
       m_source(source),
       m_path(path)
 {
+    const QByteArray draft = Replacement::scratchPath(RemotePath::parent(m_path));
+    m_drafts.begin(draft);
     FileBackend::Creation creation;
     std::optional<FileEntry> existing;
     try {
-        creation = m_backend.startCreating(m_path, source.content.permissions().value_or(0644));
+        creation = m_backend.startCreating(m_path, draft, source.content.permissions().value_or(0644));
         existing = creation.existing.wait();
     } catch (...) {
         throw LookFailed{std::current_exception()};
     }
-    if (existing)
+    try {
+        m_writer = creation.writer.wait();
+    } catch (const FileBackendError& error) {
+        if (!isConnectionLoss(error))
+            m_drafts.end(draft);
+        if (!existing)
+            throw error.about(displayName());
+    }
+    m_draft = draft;
+    if (existing) {
+        discard();
         throw Taken{*existing};
-    m_writer = std::make_unique<Tally>(creation.writer.wait());
-    m_draft = m_path;
+    }
 }
 
 TargetFile::~TargetFile()
 {
-    m_writer.reset();
-    try {
-        if (!m_draft.isEmpty())
-            m_backend.removeFile(m_draft);
-    } catch (const Error&) {
-        // The failure that led here is the one to report.
-    }
+    discard();
 }
 
 FileWriter& TargetFile::writer()
@@ -103,21 +79,20 @@ FileWriter& TargetFile::writer()
     return *m_writer;
 }
 
-std::optional<Leftover> TargetFile::discard()
+QString TargetFile::displayName() const
 {
-    const Leftover written{
-        m_backend.identity(), std::exchange(m_draft, {}), m_writer->acknowledged(), m_writer->sent(), m_opened,
-        Date::now()};
+    return RemotePath::displayName(m_path);
+}
+
+std::optional<QByteArray> TargetFile::discard()
+{
     m_writer.reset();
-    if (written.path.isEmpty())
+    if (m_draft.isEmpty())
         return std::nullopt;
-    try {
-        m_backend.removeFile(written.path);
-    } catch (const Error& error) {
-        if (isConnectionLoss(error))
-            return written;
-    }
-    return std::nullopt;
+    const QByteArray draft = std::exchange(m_draft, {});
+    if (m_drafts.remove(m_backend, draft))
+        return std::nullopt;
+    return draft;
 }
 
 /// The file that writing to the entry would change; nothing for a folder and for a link that leads nowhere.
@@ -135,10 +110,13 @@ std::optional<FileEntry> TargetFile::fileBehind(const FileEntry& existing) const
 void TargetFile::openDraft(quint32 mode)
 {
     const QByteArray draft = Replacement::scratchPath(RemotePath::parent(m_path));
+    m_drafts.begin(draft);
     try {
-        m_writer = std::make_unique<Tally>(m_backend.openForWriting(draft, mode, IfExists::fail));
+        m_writer = m_backend.openForWriting(draft, mode, IfExists::fail);
     } catch (const FileBackendError& error) {
-        throw error.about(m_old.displayName());
+        if (!isConnectionLoss(error))
+            m_drafts.end(draft);
+        throw error.about(displayName());
     }
     m_draft = draft;
 }
@@ -147,8 +125,7 @@ void TargetFile::openInPlace()
 {
     // Only a longer file is emptied first, as that cannot be the source. Copying a file over itself does it no harm.
     const bool isLonger = m_old.size > m_source.backend.statTarget(m_source.item.path).size;
-    m_writer = std::make_unique<Tally>(
-        m_backend.openForWriting(m_path, 0600, isLonger ? IfExists::truncate : IfExists::overwrite));
+    m_writer = m_backend.openForWriting(m_path, 0600, isLonger ? IfExists::truncate : IfExists::overwrite);
     m_oldBytes = isLonger ? 0 : m_old.size;
     m_method = Method::inPlace;
 }
@@ -170,25 +147,96 @@ bool TargetFile::mayBeSource() const
     return isInPlace() && m_old.size == m_source.content.size && m_old.modified == m_source.content.modified;
 }
 
+void TargetFile::finish(quint64 size)
+{
+    if (m_closing)
+        return;
+    // What is only partly overwritten must not look like the source.
+    if (m_source.content.modified && size >= m_oldBytes)
+        m_writer->setModified(*m_source.content.modified);
+    m_closing = m_writer->startClose();
+    // A server may confirm writes that it has not carried out.
+    m_look = m_backend.startStat(isInPlace() ? m_path : m_draft);
+}
+
 std::optional<FileEntry> TargetFile::commit(quint64 size, const std::function<void()>& confirm)
 {
-    // What is only partly overwritten must not look like the source.
-    const bool isShortened = size < m_oldBytes;
-    if (m_source.content.modified && !isShortened)
-        m_writer->setModified(*m_source.content.modified);
-    m_writer->close();
-    if (isShortened)
-        throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Datei wurde währenddessen gekürzt"));
-    if (m_method != Method::fresh || m_source.isRelied)
-        confirmSize(size);
+    complete(size);
+    return place(confirm);
+}
 
+void TargetFile::complete(quint64 size)
+{
+    if (m_isComplete)
+        return;
+    finish(size);
+    m_closing->wait();
+    if (size < m_oldBytes)
+        throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Datei wurde währenddessen gekürzt"));
+    const std::optional<FileEntry> entry = m_look.wait();
+    if (const quint64 found = entry ? entry->size : 0; found != size) {
+        throw FileBackendError(Tr::tr("Ziel"),
+                               Tr::tr("%1 statt %2 Bytes gespeichert, daher nicht übernommen").arg(found).arg(size));
+    }
+    requireWhole(size);
+    m_isComplete = true;
+}
+
+/// A server may end a read early as if the file ended there. Only a source that has really shrunk explains a copy
+/// shorter than its listing.
+void TargetFile::requireWhole(quint64 size) const
+{
+    if (size < m_source.content.size && !isInPlace() &&
+        m_source.backend.statTarget(m_source.item.path).size == m_source.content.size)
+        throw FileBackendError(Tr::tr("Lesen"), Tr::tr("Die Kopie ist kürzer als erwartet"));
+}
+
+std::optional<FileEntry> TargetFile::place(const std::function<void()>& confirm)
+{
     std::optional<FileEntry> displaced;
-    if (m_method == Method::overFile)
+    switch (m_method) {
+    case Method::inPlace: return std::nullopt;
+    case Method::fresh: takeName(); break;
+    case Method::overFile:
         inheritAttributes();
-    if (m_method == Method::overOther || (m_method == Method::overFile && !renameOverOld()))
-        displaced = Replacement::swapIn(m_backend, m_draft, m_old, confirm);
-    m_draft.clear();
+        if (renameOverOld())
+            break;
+        [[fallthrough]];
+    case Method::overOther: displaced = Replacement::swapIn(m_backend, m_draft, m_old, confirm); break;
+    }
+    m_drafts.end(std::exchange(m_draft, {}));
     return displaced;
+}
+
+/// Plain renames do not replace, so what has appeared under the name meanwhile is kept.
+void TargetFile::takeName()
+{
+    try {
+        m_backend.rename(m_draft, m_path);
+    } catch (const Error& error) {
+        if (!isConnectionLoss(error)) {
+            if (const std::optional<FileEntry> existing = m_backend.stat(m_path))
+                throw Taken{*existing};
+        }
+        const auto* failure = dynamic_cast<const FileBackendError*>(&error);
+        if (!failure)
+            throw;
+        throw failure->about(displayName());
+    }
+}
+
+void TargetFile::replace(const FileEntry& existing)
+{
+    // A link that appeared meanwhile is replaced itself, as the draft lies beside it and not beside its target.
+    m_method = existing.kind == FileEntry::Kind::file ? Method::overFile : Method::overOther;
+    m_old = existing;
+    m_path = existing.path;
+}
+
+void TargetFile::rename(const QByteArray& path)
+{
+    m_method = Method::fresh;
+    m_path = path;
 }
 
 void TargetFile::inheritAttributes()
@@ -202,18 +250,6 @@ void TargetFile::inheritAttributes()
         // Some file systems know neither owners nor modes.
         if (isConnectionLoss(error))
             throw error.about(m_old.displayName());
-    }
-}
-
-/// A server may confirm writes that it has not carried out.
-void TargetFile::confirmSize(quint64 size)
-{
-    const QByteArray& written = isInPlace() ? m_path : m_draft;
-    const std::optional<FileEntry> entry = m_backend.stat(written);
-    const quint64 found = entry ? entry->size : 0;
-    if (found != size) {
-        throw FileBackendError(Tr::tr("Ziel"),
-                               Tr::tr("%1 statt %2 Bytes gespeichert, daher nicht übernommen").arg(found).arg(size));
     }
 }
 

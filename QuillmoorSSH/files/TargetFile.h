@@ -5,8 +5,9 @@
 
 namespace qm {
 
-/// The file that a copy writes. What it replaces stays untouched until commit(), and without a commit nothing of it
-/// remains. The one exception is a file beside which nothing can be created: that is written in place.
+/// The file that a copy writes. It is written as a hidden draft beside its place, and takes that place only when it is
+/// whole: a name never holds part of a file, and what it replaces stays untouched until commit(). The one exception is
+/// a file beside which nothing can be created: that is written in place.
 class TargetFile {
 public:
     /// The file that is being copied.
@@ -16,9 +17,6 @@ public:
         const FileEntry& item;
         /// What the item leads to.
         const FileEntry& content;
-        /// Whether something goes once the copy is complete, even where it is new: the item after a move, or an old
-        /// entry that the folder holding the copy replaces.
-        bool isRelied = false;
     };
 
     /// Thrown where the path turns out to be taken, with the entry there.
@@ -30,10 +28,11 @@ public:
         std::exception_ptr error;
     };
 
-    /// `existing` is the entry at the path, if there is one to replace.
-    TargetFile(FileBackend& backend, const QByteArray& path, const std::optional<FileEntry>& existing, Source source);
+    /// `existing` is the entry at the path, if there is one to replace. Every draft is noted in `drafts`.
+    TargetFile(FileBackend& backend, Drafts& drafts, const QByteArray& path, const std::optional<FileEntry>& existing,
+               Source source);
     /// For a path that has not been looked at: the look goes with the creation, and throws Taken or LookFailed.
-    TargetFile(FileBackend& backend, const QByteArray& path, Source source);
+    TargetFile(FileBackend& backend, Drafts& drafts, const QByteArray& path, Source source);
     ~TargetFile();
     Q_DISABLE_COPY_MOVE(TargetFile)
 
@@ -47,25 +46,37 @@ public:
     /// Writing in place leaves no way to find that out; it only goes by size and date.
     bool mayBeSource() const;
 
+    /// Sends the file's date, its close and the look at its size, once all `size` bytes are read, so that they go
+    /// along with the last writes.
+    void finish(quint64 size);
     /// Completes the file and puts it in its place. Gives an old entry that had to be set aside, for the caller to
-    /// delete; `confirm` is as for Replacement::swapIn. Before anything is lost by it, be it an old entry or the
-    /// source of a move, the destination has to show that it holds `size` bytes.
+    /// delete; `confirm` is as for Replacement::swapIn. The destination has to show that it holds `size` bytes, and a
+    /// source that still has its listed size has to have given all of it.
+    ///
+    /// Throws Taken where the name was free and has been taken meanwhile. The draft is whole then, and waits for
+    /// replace() or rename() and another commit(), or for discard().
     [[nodiscard]] std::optional<FileEntry> commit(quint64 size, const std::function<void()>& confirm);
-    /// Removes what has been written, if anything. What the connection no longer allows to remove is given back.
-    std::optional<Leftover> discard();
+    void replace(const FileEntry& existing);
+    void rename(const QByteArray& path);
+    /// Removes what has been written, if anything. Gives the draft where the connection no longer allows that.
+    std::optional<QByteArray> discard();
 
 private:
     enum class Method { fresh, overFile, overOther, inPlace };
-    class Tally;
 
     std::optional<FileEntry> fileBehind(const FileEntry& existing) const;
+    QString displayName() const;
     void openDraft(quint32 mode);
     void openInPlace();
+    void complete(quint64 size);
+    void requireWhole(quint64 size) const;
+    std::optional<FileEntry> place(const std::function<void()>& confirm);
+    void takeName();
     void inheritAttributes();
     bool renameOverOld();
-    void confirmSize(quint64 size);
 
     FileBackend& m_backend;
+    Drafts& m_drafts;
     const Source m_source;
     Method m_method = Method::fresh;
     QByteArray m_path;
@@ -74,8 +85,10 @@ private:
     FileEntry m_old;
     /// How much of the old content lies under what is written in place.
     quint64 m_oldBytes = 0;
-    std::unique_ptr<Tally> m_writer;
-    Date m_opened = Date::now();
+    std::unique_ptr<FileWriter> m_writer;
+    std::optional<Pending<void>> m_closing;
+    Pending<std::optional<FileEntry>> m_look;
+    bool m_isComplete = false;
 };
 
 } // namespace qm

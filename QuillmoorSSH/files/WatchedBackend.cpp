@@ -40,9 +40,9 @@ public:
             m_writer->setModified(date);
     }
 
-    void close() override
+    Pending<void> startClose() override
     {
-        m_backend.watch([&] { m_writer->close(); });
+        return watched<void>(m_backend, [&] { return m_writer->startClose(); });
     }
 
 private:
@@ -161,9 +161,14 @@ std::unique_ptr<FileWriter> WatchedBackend::openForWriting(const QByteArray& pat
     return std::make_unique<WatchedHandle>(*this, nullptr, std::move(writer));
 }
 
-FileBackend::Creation WatchedBackend::startCreating(const QByteArray& path, quint32 mode)
+Pending<std::optional<FileEntry>> WatchedBackend::startStat(const QByteArray& path)
 {
-    Creation creation = watch([&] { return m_backend->startCreating(path, mode); });
+    return watched<std::optional<FileEntry>>(*this, [&] { return m_backend->startStat(path); });
+}
+
+FileBackend::Creation WatchedBackend::startCreating(const QByteArray& path, const QByteArray& draft, quint32 mode)
+{
+    Creation creation = watch([&] { return m_backend->startCreating(path, draft, mode); });
     creation.existing.wait = [this, wait = std::move(creation.existing.wait)] { return watch(wait); };
     creation.writer.wait = [this, wait = std::move(creation.writer.wait)]() -> std::unique_ptr<FileWriter> {
         return std::make_unique<WatchedHandle>(*this, nullptr, watch(wait));

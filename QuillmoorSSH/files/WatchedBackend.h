@@ -26,6 +26,7 @@ public:
     std::vector<FileEntry> list(const QByteArray& path) override;
     std::vector<FileEntry> listCompletely(const QByteArray& path) override;
     std::optional<FileEntry> stat(const QByteArray& path) override;
+    Pending<std::optional<FileEntry>> startStat(const QByteArray& path) override;
     FileEntry statTarget(const QByteArray& path) override;
     QByteArray realPath(const QByteArray& path) override;
 
@@ -41,7 +42,7 @@ public:
 
     std::unique_ptr<FileReader> openForReading(const QByteArray& path) override;
     std::unique_ptr<FileWriter> openForWriting(const QByteArray& path, quint32 mode, IfExists ifExists) override;
-    Creation startCreating(const QByteArray& path, quint32 mode) override;
+    Creation startCreating(const QByteArray& path, const QByteArray& draft, quint32 mode) override;
 
     void close() override { m_backend->close(); }
 

@@ -137,7 +137,12 @@ SFTPClient::SFTPClient(Send send, std::shared_ptr<SFTPInbox> inbox, const QByteA
 Pending<QByteArray> SFTPClient::request(SFTPPacket type, Deadline deadline,
                                         const std::function<void(WireWriter&)>& fields)
 {
-    SFTPInbox::Expected expected = m_inbox->expect(deadline);
+    return send(type, m_inbox->expect(deadline), fields);
+}
+
+Pending<QByteArray> SFTPClient::send(SFTPPacket type, SFTPInbox::Expected expected,
+                                     const std::function<void(WireWriter&)>& fields)
+{
     // Nothing goes out once the session has ended.
     if (!expected.reply.isReady())
         m_send(packet(type, expected.id, fields));
@@ -178,9 +183,11 @@ Pending<QByteArray> SFTPClient::opendir(const QByteArray& path, Deadline deadlin
     return asHandle(request(SFTPPacket::opendir, deadline, path));
 }
 
-Pending<std::vector<SFTPName>> SFTPClient::readdir(const QByteArray& handle, Deadline deadline)
+Pending<std::vector<SFTPName>> SFTPClient::readdir(const QByteArray& handle, SFTPInbox::MovingDeadline deadline)
 {
-    return emptyAtEnd(parsed(request(SFTPPacket::readdir, deadline, handle), SFTPPacket::name, readNames));
+    const Pending<QByteArray> reply =
+        send(SFTPPacket::readdir, m_inbox->expect(std::move(deadline)), [&](WireWriter& out) { out.string(handle); });
+    return emptyAtEnd(parsed(reply, SFTPPacket::name, readNames));
 }
 
 Pending<SFTPAttributes> SFTPClient::stat(const QByteArray& path, Deadline deadline)

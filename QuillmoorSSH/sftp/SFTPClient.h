@@ -32,7 +32,7 @@ public:
     /// Gives the handle of a folder.
     Pending<QByteArray> opendir(const QByteArray& path, Deadline deadline);
     /// Gives the folder's next names, unchecked, and none at its end.
-    Pending<std::vector<SFTPName>> readdir(const QByteArray& handle, Deadline deadline);
+    Pending<std::vector<SFTPName>> readdir(const QByteArray& handle, SFTPInbox::MovingDeadline deadline);
 
     /// Gives the attributes of what the path leads to.
     Pending<SFTPAttributes> stat(const QByteArray& path, Deadline deadline);
@@ -62,6 +62,8 @@ public:
 
 private:
     Pending<QByteArray> request(SFTPPacket type, Deadline deadline, const std::function<void(WireWriter&)>& fields);
+    Pending<QByteArray> send(SFTPPacket type, SFTPInbox::Expected expected,
+                             const std::function<void(WireWriter&)>& fields);
     Pending<QByteArray> request(SFTPPacket type, Deadline deadline, const QByteArray& onlyField);
 
     const Send m_send;

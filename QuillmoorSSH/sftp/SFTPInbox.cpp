@@ -54,11 +54,11 @@ private:
 
 class SFTPInbox::Ticket {
 public:
-    Ticket(std::shared_ptr<SFTPInbox> inbox, quint32 id, std::shared_ptr<Slot> slot, Deadline deadline)
+    Ticket(std::shared_ptr<SFTPInbox> inbox, quint32 id, std::shared_ptr<Slot> slot, MovingDeadline deadline)
         : m_inbox(std::move(inbox)),
           m_id(id),
           m_slot(std::move(slot)),
-          m_deadline(deadline)
+          m_deadline(std::move(deadline))
     {
     }
     ~Ticket()
@@ -71,9 +71,12 @@ public:
 
     QByteArray wait()
     {
-        std::optional<QByteArray> packet = m_slot->take(m_deadline);
-        if (!packet)
-            throw SFTPError::timeout();
+        std::optional<QByteArray> packet;
+        for (Deadline deadline = m_deadline->load(); !(packet = m_slot->take(deadline));) {
+            if (m_deadline->load() <= deadline)
+                throw SFTPError::timeout();
+            deadline = m_deadline->load();
+        }
         if (packet->isEmpty())
             throw SFTPError::closed();
         return std::move(*packet);
@@ -83,7 +86,7 @@ private:
     const std::shared_ptr<SFTPInbox> m_inbox;
     const quint32 m_id;
     const std::shared_ptr<Slot> m_slot;
-    const Deadline m_deadline;
+    const MovingDeadline m_deadline;
 };
 
 void SFTPInbox::receive(QByteArrayView bytes)
@@ -141,10 +144,15 @@ void SFTPInbox::end(std::exception_ptr cause)
 
 SFTPInbox::Expected SFTPInbox::expect(Deadline deadline)
 {
+    return expect(std::make_shared<const std::atomic<Deadline>>(deadline));
+}
+
+SFTPInbox::Expected SFTPInbox::expect(MovingDeadline deadline)
+{
     const auto slot = std::make_shared<Slot>();
     const std::lock_guard lock(m_mutex);
     const quint32 id = m_nextId++;
-    const auto ticket = std::make_shared<Ticket>(shared_from_this(), id, slot, deadline);
+    const auto ticket = std::make_shared<Ticket>(shared_from_this(), id, slot, std::move(deadline));
     if (m_ended)
         slot->fill({});
     else

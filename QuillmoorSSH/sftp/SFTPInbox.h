@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
@@ -17,6 +18,8 @@ namespace qm {
 class SFTPInbox : public std::enable_shared_from_this<SFTPInbox> {
 public:
     using Deadline = std::chrono::steady_clock::time_point;
+    /// A deadline that its owner may move on while replies are awaited, from the thread that waits.
+    using MovingDeadline = std::shared_ptr<const std::atomic<Deadline>>;
 
     struct Expected {
         quint32 id;
@@ -33,6 +36,7 @@ public:
     QCoro::Task<QByteArray> greeting() const { return m_greeting.result(); }
     /// Makes ready for the reply to a request that is about to be sent with the id given here.
     Expected expect(Deadline deadline);
+    Expected expect(MovingDeadline deadline);
 
 private:
     class Slot;

@@ -153,20 +153,25 @@ TEST_F(FileBrowserSessionTest, RemovesWhatACutLeftOnceTheTabReachesTheServerAgai
     browser.copySelection(PaneSide::left, false);
     const std::shared_ptr<TransferJob> job = browser.transfers().value(0);
     ASSERT_TRUE(job);
-    QObject::connect(job.get(), &TransferJob::progressed, [&] {
-        if (job->progress().doneBytes > 0)
+    // Once: progress still comes after the job has ended, when the server is back.
+    QObject::connect(job.get(), &TransferJob::progressed, [&, alive = true]() mutable {
+        if (job->progress().doneBytes > 0 && std::exchange(alive, false))
             server.kill();
     });
     ASSERT_TRUE(eventually([&] { return job->result().has_value(); }));
-    const QFileInfo partial(folder.filePath("a/big"));
-    ASSERT_TRUE(partial.exists());
-    EXPECT_LT(partial.size(), content.size());
-    EXPECT_THAT(browser.message().value_or("").toStdString(), testing::HasSubstr("\"big\""));
+    // What was written lies in a hidden draft, never under the name.
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("a/big")));
+    const QFileInfoList drafts = QDir(folder.filePath("a")).entryInfoList({".quillmoor-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_LT(drafts.front().size(), content.size());
+    const std::string message = browser.message().value_or("").toStdString();
+    EXPECT_THAT(message, testing::StartsWith("big: "));
+    EXPECT_THAT(message, testing::HasSubstr('"' + drafts.front().fileName().toStdString() + '"'));
 
     server.restart();
     ASSERT_TRUE(eventually([&] { return browser.right().state().kind == ConnectionState::Kind::closed; }));
     browser.right().connect();
-    EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(folder.filePath("a/big")); }));
+    EXPECT_TRUE(eventually([&] { return !QFileInfo::exists(drafts.front().filePath()); }));
     EXPECT_TRUE(browser.right().isReady());
 }
 

@@ -1,4 +1,5 @@
 #include "QuillmoorSSH/files/LocalFileBackend.h"
+#include "QuillmoorSSH/files/RemotePath.h"
 #include "tests/QuillmoorSSH/connection/Connecting.h"
 #include "tests/QuillmoorSSH/files/ScriptedServer.h"
 #include "tests/QuillmoorSSH/files/Trees.h"
@@ -129,71 +130,156 @@ TEST(InterruptedTransfer, StopsAtTheFirstRequestThatASilentServerLeavesUnanswere
         };
         const TransferResult result = move(items, "d");
         EXPECT_EQ(ends.server.unanswered, 1);
-        EXPECT_EQ(result.errors.size(), 1) << result.errors.join('\n').toStdString();
+        ASSERT_EQ(result.errors.size(), 1) << result.errors.join('\n').toStdString();
+        EXPECT_TRUE(result.errors.front().endsWith("; 7 nicht versucht")) << result.errors.front().toStdString();
         EXPECT_FALSE(result.cancelled);
         EXPECT_TRUE(std::ranges::includes(box.tree(), tree));
     }
 }
 
-TEST(InterruptedTransfer, LeavesNoPartOfAFileBehindOnceTheServerIsBack)
+bool isDraft(const QByteArray& path)
+{
+    return path.contains(".quillmoor-");
+}
+
+Tree withoutDrafts(Tree tree)
+{
+    std::erase_if(tree, [](const auto& entry) { return isDraft(entry.first); });
+    return tree;
+}
+
+/// Has the request of that type and number cut the link, before or after the server carries it out.
+void cutAt(ScriptedServer& server, SFTPPacket type, int number, bool isCarriedOut,
+           const std::function<void()>& meanwhile)
+{
+    server.script = [&server, type, number, isCarriedOut, meanwhile, seen = 0](const auto& request) mutable {
+        if (request.type != type || ++seen != number)
+            return false;
+        if (isCarriedOut)
+            server.serve(request);
+        server.cut();
+        meanwhile();
+        return true;
+    };
+}
+
+// Whatever the cut and whoever writes the name during it, the name holds a whole file or nothing, and the next
+// connection removes our drafts and nothing else.
+TEST(InterruptedTransfer, ANameNeverHoldsPartOfAFileAndOnlyDraftsAreSwept)
 {
     const QByteArray content = noise(1 << 20);
-    const struct {
-        const char* name;
-        std::function<void(const Sandbox&)> meanwhile;
-        bool isSwept;
-    } cases[] = {
-        {"untouched", [](const Sandbox&) {}, true},
-        {"rewritten",
-         [](const Sandbox& box) {
-             box.add({{"d/f", "neu"}});
-         },
-         false},
-    };
-    for (const auto& [name, meanwhile, isSwept] : cases) {
-        SCOPED_TRACE(name);
-        const Sandbox box({{"s/f", content}, {"d", "/"}});
-        QString identity;
-        Leftover leftover;
-        {
-            Ends ends(true);
-            identity = ends.server.backend->identity();
-            SandboxTransfer copy(box, ends.source(), ends.destination(), false);
-            int writes = 0;
-            ends.server.script = [&](const ScriptedServer::Request& request) {
-                if (request.type == SFTPPacket::write && ++writes == 5)
-                    ends.server.cut();
+    const QByteArray theirs = noise(20 << 15, 7);
+    const std::pair<SFTPPacket, int> cuts[] = {{SFTPPacket::open, 1},  {SFTPPacket::write, 1}, {SFTPPacket::write, 20},
+                                               {SFTPPacket::close, 1}, {SFTPPacket::lstat, 2}, {SFTPPacket::rename, 1}};
+    for (const auto& [type, number] : cuts) {
+        for (const bool isCarriedOut : {false, true}) {
+            for (const bool isWrittenMeanwhile : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "cut at request " << int(type) << " number " << number << ", carried out "
+                             << isCarriedOut << ", written meanwhile " << isWrittenMeanwhile);
+                const Sandbox box({{"s/f", content}, {"d", "/"}});
+                TransferResult result;
+                {
+                    Ends ends(true);
+                    SandboxTransfer copy(box, ends.source(), ends.destination(), false);
+                    cutAt(ends.server, type, number, isCarriedOut, [&] {
+                        if (isWrittenMeanwhile)
+                            ScriptedServer::writeAsAnotherClient(box / "d/f", theirs);
+                    });
+                    result = copy({"s/f"}, "d");
+                }
+                const Tree cut = box.tree();
+                const bool isPlaced = type == SFTPPacket::rename && isCarriedOut;
+                if (isWrittenMeanwhile)
+                    EXPECT_TRUE(cut.at("d/f") == theirs);
+                else if (isPlaced)
+                    EXPECT_TRUE(cut.at("d/f") == content);
+                else
+                    EXPECT_FALSE(cut.contains("d/f"));
+
+                ASSERT_EQ(result.errors.size(), 1);
+                const auto isLeftover = [&](const QByteArray& path) {
+                    return std::ranges::any_of(result.leftovers,
+                                               [&](const Leftover& left) { return left.path == path; });
+                };
+                for (const auto& [path, ignored] : cut)
+                    EXPECT_TRUE(!isDraft(path) || isLeftover(box / path)) << path.constData();
+                if (result.errors.front().contains("wird beim nächsten Verbinden entfernt")) {
+                    for (const Leftover& leftover : result.leftovers)
+                        EXPECT_TRUE(result.errors.front().contains(RemotePath::name(leftover.path)));
+                }
+                const ScriptedServer again;
+                for (const Leftover& leftover : result.leftovers)
+                    EXPECT_TRUE(leftover.sweep(*again.backend));
+                Tree swept = withoutDrafts(cut);
+                if (!swept.contains("d/f"))
+                    swept["d"] = "/";
+                EXPECT_TRUE(box.tree() == swept);
+            }
+        }
+    }
+}
+
+TEST(InterruptedTransfer, ADraftFolderIsSweptToo)
+{
+    const Tree tree{{"s/f/g", noise(100'000)}, {"d/f", "old"}};
+    const Sandbox box(tree);
+    TransferResult result;
+    {
+        Ends ends(true);
+        SandboxTransfer copy(box, ends.source(), ends.destination(), false);
+        cutAt(ends.server, SFTPPacket::write, 1, false, [] {});
+        result = copy({"s/f"}, "d");
+    }
+    ASSERT_EQ(result.leftovers.size(), 2u);
+    EXPECT_TRUE(std::ranges::any_of(result.leftovers, &Leftover::isFolder));
+    const ScriptedServer again;
+    for (const Leftover& leftover : result.leftovers)
+        EXPECT_TRUE(leftover.sweep(*again.backend));
+    EXPECT_TRUE(box.tree() == tree);
+}
+
+// Another client that stores the name while our draft is written keeps its file, unless the answer is to replace it.
+TEST(InterruptedTransfer, ANameTakenMeanwhileIsAClash)
+{
+    const QByteArray ours = noise(100'000);
+    const QByteArray theirs = noise(5'000, 3);
+    for (const bool upload : {true, false}) {
+        for (const auto& [choice, expected] :
+             {std::pair{ConflictChoice::skip, Tree{{"s/f", ours}, {"d/f", theirs}}},
+              {ConflictChoice::keepBoth, Tree{{"s/f", ours}, {"d/f", theirs}, {"d/f 2", ours}}},
+              {ConflictChoice::replace, Tree{{"s/f", ours}, {"d/f", ours}}}}) {
+            SCOPED_TRACE(testing::Message() << "upload " << upload << ", choice " << int(choice));
+            const Sandbox box({{"s/f", ours}, {"d", "/"}});
+            Ends ends(upload);
+            SandboxTransfer copy(box, ends.source(), ends.destination(), false, choice);
+            // Upwards the draft is renamed on the server, downwards once the server has given the end of the file.
+            ends.server.script = [&, written = false](const ScriptedServer::Request& request) mutable {
+                const bool isLastStep = upload ? request.type == SFTPPacket::rename
+                                               : request.type == SFTPPacket::read && request.offset() >= 100'000;
+                if (isLastStep && !std::exchange(written, true))
+                    ScriptedServer::writeAsAnotherClient(box / "d/f", theirs);
                 return false;
             };
             const TransferResult result = copy({"s/f"}, "d");
-            ASSERT_EQ(result.leftovers.size(), 1);
-            leftover = result.leftovers.front();
-            EXPECT_EQ(leftover.identity, identity);
-            EXPECT_EQ(leftover.path, box / "d/f");
-            ASSERT_EQ(result.errors.size(), 1);
-            EXPECT_TRUE(result.errors.front().contains("\"f\"")) << result.errors.front().toStdString();
+            EXPECT_THAT(result.errors, testing::IsEmpty());
+            ASSERT_EQ(copy.questions.size(), 1u);
+            EXPECT_EQ(copy.questions.front().destination.size, quint64(theirs.size()));
+            EXPECT_TRUE(box.tree() == expected);
         }
-        const Tree cut = box.tree();
-        ASSERT_TRUE(cut.contains("d/f"));
-        EXPECT_LT(cut.at("d/f").size(), content.size());
-        meanwhile(box);
-
-        const ScriptedServer again;
-        EXPECT_TRUE(leftover.sweep(*again.backend));
-        EXPECT_EQ(box.tree().contains("d/f"), !isSwept);
     }
 }
 
 TEST(InterruptedTransfer, DestroysNothingForWritesThatAServerConfirmedAndDropped)
 {
     const QByteArray content = noise(100'000);
-    // A copy of a new file destroys nothing, so that one is not checked. A folder that replaces a file does, once the
-    // files in it are whole.
+    // A folder that replaces a file destroys it once the files in it are whole.
     const struct {
         bool move;
         Tree tree;
         QStringList failing;
     } cases[] = {{true, {{"s/f", content}, {"d", "/"}}, {"f"}},
+                 {false, {{"s/f", content}, {"d", "/"}}, {"f"}},
                  {true, {{"s/f", content}, {"d/f", "old"}}, {"f"}},
                  {false, {{"s/f", content}, {"d/f", "old"}}, {"f"}},
                  {false, {{"s/f/g", content}, {"d/f", "old"}}, {"g", "f"}}};

@@ -10,6 +10,8 @@
 #include "tests/QuillmoorSSH/files/Trees.h"
 #include "tests/support/TestServer.h"
 
+#include <thread>
+
 namespace qm::test {
 namespace {
 
@@ -103,6 +105,42 @@ TEST_F(OddServer, SixteenChunksAreInFlightAndSilenceEndsInATimeout)
     EXPECT_TRUE(box.tree() == withDraft);
 }
 
+// The look sent with the creation decides, so an existing file is asked about and kept, copied or moved.
+TEST_F(OddServer, AServerThatIgnoresExclusiveCreationStillOverwritesNothing)
+{
+    server.mode = ScriptedServer::Mode::ignoresExclusive;
+    const Tree tree{{"small/f", noise(20'000, 4)}, {"big/f", noise(60'000, 5)}};
+    box.add(tree);
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        SandboxTransfer transfer(box, local, server.backend, move, ConflictChoice::skip);
+        const TransferResult result = transfer({"small/f"}, "big");
+        EXPECT_EQ(transfer.questions.size(), 1u);
+        EXPECT_EQ(result.skipped, 1);
+        EXPECT_TRUE(std::ranges::includes(box.tree(), tree));
+    }
+}
+
+// A server may end a read early, as if the file ended there. Only a source that has shrunk since its listing explains
+// a short copy.
+TEST_F(OddServer, AShortCopyReplacesNothingUnlessTheSourceShrank)
+{
+    server.mode = ScriptedServer::Mode::endsReadsEarly;
+    const TransferResult cut = download(false)({"s/f"}, "d");
+    ASSERT_EQ(cut.errors.size(), 1);
+    EXPECT_EQ(cut.errors.front(), "f: Lesen: Die Kopie ist kürzer als erwartet");
+    EXPECT_TRUE(box.tree() == tree);
+
+    box.add({{"s/g", noise(50'000, 6)}, {"d/g", "old"}});
+    server.script = [&](const Request& request) {
+        if (request.type == SFTPPacket::open)
+            QFile::resize(box / "s/g", 10'000);
+        return false;
+    };
+    EXPECT_THAT(download(false)({"s/g"}, "d").errors, IsEmpty());
+    EXPECT_TRUE(box.tree()["d/g"] == noise(50'000, 6).first(10'000));
+}
+
 TEST_F(OddServer, AFailedCloseFailsTheUpload)
 {
     on(SFTPPacket::close, [&](Request& request) { server.replyStatus(request, 4, "Quota"); });
@@ -132,26 +170,29 @@ TEST_F(OddServer, TheTimeTravelsWithTheClose)
     }
 }
 
-// The look at the target is answered only once its creation has been asked for as well. A file that has gone in
-// between is no conflict.
+// The look at the target is answered only once the creation of its draft has been asked for as well. What the look
+// finds is there, whatever the creation says.
 TEST_F(OddServer, TheLookAtANewFileTravelsWithItsCreation)
 {
-    box.add({{"new", "/"}, {"gone", "/"}});
-    for (const auto& [folder, isClaimed] : {std::pair{"new", false}, {"gone", true}}) {
+    box.add({{"new", "/"}, {"claimed", "/"}});
+    for (const auto& [folder, isClaimed] : {std::pair{"new", false}, {"claimed", true}}) {
         SCOPED_TRACE(folder);
         std::optional<Request> look;
+        bool isLookHeld = false;
         server.script = [&, isClaimed = isClaimed](Request& request) {
-            if (request.type == SFTPPacket::lstat)
+            if (request.type == SFTPPacket::lstat && !std::exchange(isLookHeld, true)) {
                 look = request;
-            if (request.type != SFTPPacket::open || !look)
-                return request.type == SFTPPacket::lstat;
-            WireWriter file;
-            SFTPAttributes{.size = 3, .permissions = 0100644}.write(file);
-            isClaimed ? server.reply(*look, SFTPPacket::attrs, file.take()) : server.send(server.serve(*look));
-            look.reset();
+                return true;
+            }
+            if (request.type == SFTPPacket::open && look) {
+                WireWriter file;
+                SFTPAttributes{.size = 3, .permissions = 0100644}.write(file);
+                isClaimed ? server.reply(*look, SFTPPacket::attrs, file.take()) : server.send(server.serve(*look));
+                look.reset();
+            }
             return false;
         };
-        EXPECT_THAT(uploadWithoutWaiting(folder), IsEmpty());
+        EXPECT_EQ(uploadWithoutWaiting(folder).size(), isClaimed ? 1u : 0u);
     }
 }
 
@@ -210,6 +251,38 @@ TEST_F(OddServer, MalformedRepliesAreRefused)
 
     on(SFTPPacket::read, [&](Request&) { server.send("\x7f\xff\xff\xff"); });
     EXPECT_TRUE(isConnectionLoss(thrownBy<FileBackendError>([&] { reader->read(0, 4); }).value()));
+}
+
+// Each page of a listing has its own time limit, so a long folder from a server that keeps answering is no silence.
+TEST_F(OddServer, AListingThatKeepsComingHasNoTimeout)
+{
+    Tree many;
+    for (int number = 0; number < 1000; ++number)
+        many["many/" + QByteArray::number(number)] = "";
+    box.add(many);
+    backend.requestTimeout = 0.15;
+    // A page every 40 ms of each listing, from a thread of its own: a reply that is there at once would beat any time
+    // limit.
+    std::vector<std::jthread> pages;
+    auto due = std::chrono::steady_clock::now();
+    server.script = [&](const Request& request) {
+        if (request.type == SFTPPacket::opendir)
+            due = std::chrono::steady_clock::now();
+        if (request.type != SFTPPacket::readdir)
+            return false;
+        due += std::chrono::milliseconds(40);
+        pages.emplace_back([this, page = server.serve(request), due = due] {
+            std::this_thread::sleep_until(due);
+            server.send(page);
+        });
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(backend.list(box / "many").size(), 1000u);
+    EXPECT_GT(clock.elapsed(), 300);
+    EXPECT_THAT(download(false)({"many"}, "d").errors, IsEmpty());
+    EXPECT_EQ(box.tree().count("d/many/999"), 1u);
 }
 
 TEST_F(OddServer, NamesThatLeaveTheirFolderAreDropped)

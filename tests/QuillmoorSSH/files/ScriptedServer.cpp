@@ -13,6 +13,15 @@ QByteArray framed(SFTPPacket type, quint32 id, const QByteArray& fields)
     return WireWriter().uint32(fields.size() + 5).byte(quint8(type)).uint32(id).bytes(fields).take();
 }
 
+ScriptedServer::Request withoutExclusiveFlag(ScriptedServer::Request request)
+{
+    WireReader in(request.fields);
+    const QByteArray path = in.string().toByteArray();
+    const quint32 flags = in.uint32() & ~SFTPOpenFlag::exclusive;
+    request.fields = WireWriter().string(path).uint32(flags).bytes(in.rest().toByteArray()).take();
+    return request;
+}
+
 } // namespace
 
 ScriptedServer::ScriptedServer(bool offersPosixRename)
@@ -42,8 +51,20 @@ void ScriptedServer::handle(const QByteArray& packet)
         ++unanswered;
     else if (mode == Mode::dropsWrites && request.type == SFTPPacket::write)
         replyStatus(request, 0);
+    else if (mode == Mode::endsReadsEarly && request.type == SFTPPacket::read && request.offset() >= 32 << 10)
+        replyStatus(request, 1);
+    else if (mode == Mode::ignoresExclusive && request.type == SFTPPacket::open)
+        send(serve(withoutExclusiveFlag(request)));
     else
         send(serve(request));
+}
+
+void ScriptedServer::writeAsAnotherClient(const QByteArray& path, const QByteArray& content)
+{
+    const ScriptedServer other;
+    const auto writer = other.backend->openForWriting(path, 0644, FileBackend::IfExists::truncate);
+    writer->write(content, 0);
+    writer->close();
 }
 
 QByteArray ScriptedServer::serve(const Request& request)
@@ -88,6 +109,7 @@ void ScriptedServer::replyNames(const Request& request, const std::vector<SFTPNa
 void ScriptedServer::send(const QByteArray& bytes)
 {
     // In two parts, so that even the length is split.
+    const std::lock_guard lock(m_sending);
     m_inbox->receive(bytes.left(3));
     m_inbox->receive(bytes.mid(3));
 }

@@ -5,6 +5,8 @@
 
 #include <QProcess>
 
+#include <mutex>
+
 namespace qm::test {
 
 /// OpenSSH's SFTP server for this machine's files, behind a script that can alter, withhold or invent its replies.
@@ -18,6 +20,13 @@ public:
 
         /// The path or handle that it is about.
         QByteArray subject() const { return WireReader(fields).string().toByteArray(); }
+        /// Where a read or a write begins.
+        quint64 offset() const
+        {
+            WireReader in(fields);
+            in.string();
+            return in.uint64();
+        }
     };
 
     /// What becomes of a request that the script leaves alone.
@@ -27,6 +36,10 @@ public:
         silent,
         /// Writes are confirmed and dropped, as by a full disk that does not say so.
         dropsWrites,
+        /// Exclusive creation opens what is there, as by a server that ignores the flag.
+        ignoresExclusive,
+        /// Reads beyond the first chunk find the end of the file, however long it is.
+        endsReadsEarly,
     };
 
     explicit ScriptedServer(bool offersPosixRename = true);
@@ -44,9 +57,11 @@ public:
     void reply(const Request& request, SFTPPacket type, const QByteArray& fields);
     void replyStatus(const Request& request, quint32 code, const QByteArray& message = {});
     void replyNames(const Request& request, const std::vector<SFTPName>& names);
-    /// Sends any bytes to the client.
+    /// Sends any bytes to the client, from any thread.
     void send(const QByteArray& bytes);
     void cut() { m_inbox->end(); }
+    /// Stores a file as another client of the same server does, over a session of its own.
+    static void writeAsAnotherClient(const QByteArray& path, const QByteArray& content);
 
 private:
     void handle(const QByteArray& packet);
@@ -54,6 +69,7 @@ private:
 
     QProcess m_process;
     const std::shared_ptr<SFTPInbox> m_inbox = std::make_shared<SFTPInbox>();
+    std::mutex m_sending;
 };
 
 /// A backend on the rig's SSH server.
