@@ -159,6 +159,7 @@ StoreFile::StoreFile(const QString& path) : m_connection(path)
     m_connection.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     if (version == 0)
         createTables();
+    createNotesTable();
 }
 
 qint64 StoreFile::storedSchemaVersion()
@@ -177,6 +178,14 @@ void StoreFile::createTables()
     transaction.commit();
 }
 
+void StoreFile::createNotesTable()
+{
+    // A table that earlier versions neither know nor mind, so the schema's version stays. The number orders the
+    // notes, and a note that replaces another gets a new one.
+    m_connection.execute("CREATE TABLE IF NOT EXISTS notes "
+                         "(number INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, line TEXT NOT NULL)");
+}
+
 RecordSet StoreFile::read()
 {
     const Transaction snapshot(m_connection, Transaction::Mode::read);
@@ -185,12 +194,43 @@ RecordSet StoreFile::read()
     return records;
 }
 
-void StoreFile::write(const RecordSet& records, const QList<RecordChange>& changes)
+void StoreFile::write(const RecordSet& records, const QList<RecordChange>& changes, const StoreNotes& notes)
 {
     Transaction transaction(m_connection, Transaction::Mode::write);
     records.forEachTable([&](const auto& table) { writeTable(m_connection, table, changes); });
+    if (!notes.isEmpty()) {
+        Statement keep(m_connection, "INSERT OR REPLACE INTO notes (name, line) VALUES (?, ?)");
+        for (const auto& [name, line] : notes.asKeyValueRange()) {
+            keep.bind(0, name);
+            keep.bind(1, QByteArrayView(line));
+            keep.step();
+        }
+    }
     transaction.commit();
     ++m_revision;
+}
+
+QList<QByteArray> StoreFile::notes()
+{
+    QList<QByteArray> notes;
+    Statement rows(m_connection, "SELECT line FROM notes ORDER BY number");
+    while (rows.step())
+        notes.append(rows.text(0).toByteArray());
+    return notes;
+}
+
+qint64 StoreFile::lastNoteNumber()
+{
+    Statement last(m_connection, "SELECT coalesce(max(number), 0) FROM notes");
+    last.step();
+    return last.integer(0);
+}
+
+void StoreFile::dropNotes(qint64 upTo)
+{
+    Statement drop(m_connection, "DELETE FROM notes WHERE number <= ?");
+    drop.bind(0, upTo);
+    drop.step();
 }
 
 } // namespace qm

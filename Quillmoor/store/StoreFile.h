@@ -13,8 +13,15 @@ public:
 
     RecordSet read();
 
-    /// Writes the changed records as they are in `records`: all of them, or none.
-    void write(const RecordSet& records, const QList<RecordChange>& changes);
+    /// Writes the changed records as they are in `records`, and the notes: all of them, or none.
+    void write(const RecordSet& records, const QList<RecordChange>& changes, const StoreNotes& notes = {});
+
+    /// The notes kept, the latest last.
+    QList<QByteArray> notes();
+    /// The number of the latest note kept, or 0.
+    qint64 lastNoteNumber();
+    /// Drops the notes up to that number; those kept after it stay.
+    void dropNotes(qint64 upTo);
 
     /// Differs after every write through this object.
     quint64 revision() const { return m_revision; }
@@ -22,6 +29,7 @@ public:
 private:
     qint64 storedSchemaVersion();
     void createTables();
+    void createNotesTable();
 
     sqlite::Connection m_connection;
     quint64 m_revision = 0;

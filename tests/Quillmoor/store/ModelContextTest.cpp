@@ -154,6 +154,33 @@ TEST_F(ModelContextTest, AFailedOrAbandonedTransactionChangesNothing)
     EXPECT_EQ(onDisk<Host>().at(0).name, "new");
 }
 
+TEST_F(ModelContextTest, NotesAreSavedWithTheRecordsOfTheirTransactionOnly)
+{
+    const auto notesOnDisk = [&] { return ModelContainer(folder.path()).mainContext().notes(); };
+    context.transaction([&] {
+        add(Host("nas", "10.0.0.5", 22, ""));
+        context.keepNote("nas", "first");
+    });
+    // Also where the transaction changes no record, and a later line of a name replaces the earlier.
+    context.transaction([&] {
+        context.keepNote("pi", "second");
+        context.keepNote("nas", "third");
+    });
+    EXPECT_THAT(notesOnDisk(), ElementsAre("second", "third"));
+
+    breakSaving("Tag");
+    EXPECT_THROW(context.transaction([&] { context.keepNote("nas", "lost"), add(Tag("x")); }), StoreError);
+    EXPECT_THROW(context.transaction([&] { context.keepNote("tag", "lost"), throw Error("no"); }), Error);
+    mendSaving();
+    add(Tag("y"));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("second", "third"));
+
+    const qint64 upTo = context.lastNoteNumber();
+    context.transaction([&] { context.keepNote("nas", "fourth"); });
+    context.dropNotes(upTo);
+    EXPECT_THAT(notesOnDisk(), ElementsAre("fourth"));
+}
+
 TEST(ModelContext, ContextsShareAStoreWithoutUndoingEachOther)
 {
     ModelContainer container;
