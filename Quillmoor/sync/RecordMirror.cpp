@@ -80,6 +80,22 @@ void appendEntry(QByteArray& file, const RecordKey& key, const ChangeStamp& stam
     file += json::dump(Json(key.text())) + ':' + json::dump(stored);
 }
 
+/// What the mirror remembers, with what it took in since it last wrote that down: the store keeps those with the
+/// records that came with them. A line that the file has since overtaken is older than the file's.
+MirrorState::Stored withTaken(MirrorState::Stored stored, const QList<QByteArray>& taken)
+{
+    for (const QByteArray& line : taken) {
+        const auto entry = MirrorState::parseLine(line);
+        if (!entry)
+            continue;
+        if (const auto seen = stored.entries.constFind(entry->first);
+            seen == stored.entries.cend() || entry->second.stamp.isLaterThan(seen->stamp))
+            stored.entries.insert(entry->first, entry->second);
+    }
+    stored.hasTaken = !taken.isEmpty();
+    return stored;
+}
+
 /// This device's file: every record that is there with its stamp and fields, and the marks of deleted ones.
 QByteArray ownFile(const QUuid& device, const Records& records, const MirrorEntries& entries)
 {
@@ -191,9 +207,9 @@ QCoro::Task<> RecordMirror::load()
     if (m_isLoaded)
         co_return;
     const QPointer self(this);
-    auto reading = inBackground([folder = m_dataFolder, records = Records(m_context)] {
+    auto reading = inBackground([folder = m_dataFolder, records = Records(m_context), taken = m_context.notes()] {
         try {
-            auto result = std::pair(MirrorState::read(folder), digestsOf(records));
+            auto result = std::pair(withTaken(MirrorState::read(folder), taken), digestsOf(records));
             // Reading took many small pieces, between which what is kept now lies; without a trim the process would
             // hold on to them until it ends. An earlier state file of 50,000 hosts left 277 MiB behind.
             ::malloc_trim(0);
@@ -207,7 +223,7 @@ QCoro::Task<> RecordMirror::load()
         co_return;
     m_entries = stored.entries;
     m_entries.reserve(present.size());
-    m_isStateStale = stored.isOlderForm;
+    m_isStateStale = stored.isOlderForm || stored.hasTaken;
     // What changed since the look is compared again anyway.
     qsizetype budget = step;
     for (const auto& [key, digest] : present.asKeyValueRange()) {
@@ -264,6 +280,8 @@ QCoro::Task<> RecordMirror::saveState()
         co_return;
     const QPointer self(this);
     m_isStateStale = false;
+    // What was taken in so far is in the entries, and once they are written its notes can go.
+    const qint64 taken = m_context.lastNoteNumber();
     auto writing = inBackground([folder = m_dataFolder, entries = m_entries] { MirrorState::write(folder, entries); });
     try {
         co_await writing;
@@ -272,6 +290,8 @@ QCoro::Task<> RecordMirror::saveState()
             m_isStateStale = true;
         throw;
     }
+    if (self && taken > 0)
+        m_context.dropNotes(taken);
 }
 
 QCoro::Task<> RecordMirror::writeOwnFile()
@@ -351,7 +371,10 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
                             changed |= m_context.get<T>(arrival.key.id).has_value();
                             m_context.remove<T>(arrival.key.id);
                         }
-                        taken.append({arrival.key, {arrival.stamp, digest}});
+                        const MirrorEntry entry{arrival.stamp, digest};
+                        // Stored with the record, so that whatever ends the process it is known as taken.
+                        m_context.keepNote(arrival.key.text(), MirrorState::lineOf(arrival.key, entry));
+                        taken.append({arrival.key, entry});
                     }
                     more |= !list.isEmpty();
                 });

@@ -14,7 +14,9 @@ class ModelContext;
 /// Mirrors the records of a store through the cloud folder.
 ///
 /// It remembers in the data folder the stamp of each record's last change and a digest of its fields then, and writes
-/// the records with their stamps as this device's file. Deleted records stay as marks, so that a deletion travels like
+/// the records with their stamps as this device's file. What it takes in from the other devices the store keeps with
+/// the records, in the same step, until that is written down too: however the process ends, a record that came in is
+/// never taken for a change of this device. Deleted records stay as marks, so that a deletion travels like
 /// any other change, also one made while the folder was away. What other devices' files hold is taken in where its
 /// stamp is later; a file that is missing, emptied or damaged deletes nothing.
 ///
