@@ -7,6 +7,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -137,19 +138,28 @@ struct RecordMirror::Arrivals {
                QList<Arrival<KnownHost>>>
         lists;
 
-    /// Reads the other devices' files, and decodes what is later than the entries. A file that cannot be read now is
-    /// left for the next time, as is a record whose fields are not those of its type.
+    /// The files that could not be read now, and why; what they hold is left for the next time.
+    QList<CloudFolder::OtherFile> unreadable;
+
+    /// Reads the other devices' files, and decodes what is later than the entries. A record whose fields are not
+    /// those of its type is left out.
     static Arrivals read(const CloudFolder& folder, const MirrorEntries& entries)
     {
+        Arrivals arrivals;
         QList<Json> files;
-        for (const QByteArray& contents : folder.readOthers(fileKind)) {
+        for (CloudFolder::OtherFile& other : folder.readOtherFiles(fileKind)) {
             try {
-                Json file = json::parse(contents);
-                json::object(json::member(file, "records"));
-                files.append(std::move(file));
-            } catch (const JsonError&) {
+                if (!other.failure) {
+                    Json file = json::parse(std::exchange(other.contents, {}));
+                    json::object(json::member(file, "records"));
+                    files.append(std::move(file));
+                }
+            } catch (const JsonError& error) {
                 // Half written, or from a newer version.
+                other.failure = error.description();
             }
+            if (other.failure)
+                arrivals.unreadable.append(std::move(other));
         }
         QHash<RecordKey, Incoming> latest;
         for (const Json& file : std::as_const(files)) {
@@ -169,7 +179,6 @@ struct RecordMirror::Arrivals {
                 }
             }
         }
-        Arrivals arrivals;
         for (const auto& [key, incoming] : latest.asKeyValueRange()) {
             forEachKind([&]<typename T>() {
                 if (T::kind != key.kind)
@@ -395,6 +404,34 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
     co_return changed;
 }
 
+void RecordMirror::noteUnreadable(const QList<CloudFolder::OtherFile>& files)
+{
+    const QSet<QString> before = std::exchange(m_unreadable, {});
+    m_fileProblems.clear();
+    for (const CloudFolder::OtherFile& file : files) {
+        m_unreadable.insert(file.path);
+        if (!file.isTooLarge && !before.contains(file.path))
+            continue;
+        // The device is named by the start of its id, which begins the file's name.
+        const QString device = QFileInfo(file.path).fileName().left(8);
+        QString reason = *file.failure;
+        if (reason.endsWith('.'))
+            reason.chop(1);
+        if (file.isTooLarge) {
+            m_fileProblems.append(
+                {Tr::tr("Die Datei „%1“ eines anderen Geräts ist %2 und wird nicht gelesen. Hier wird "
+                        "deshalb nichts gelöscht.")
+                     .arg(file.path, reason),
+                 Tr::tr("Datei von Gerät %1 zu groß").arg(device)});
+        } else {
+            m_fileProblems.append({Tr::tr("Die Datei „%1“ eines anderen Geräts ist seit zwei Abgleichen nicht lesbar: "
+                                          "%2. Hier wird deshalb nichts gelöscht.")
+                                       .arg(file.path, reason),
+                                   Tr::tr("Datei von Gerät %1 nicht lesbar").arg(device)});
+        }
+    }
+}
+
 QCoro::Task<bool> RecordMirror::importChanges()
 {
     if (m_folder.problem())
@@ -410,6 +447,7 @@ QCoro::Task<bool> RecordMirror::importChanges()
     Arrivals arrivals = co_await reading;
     if (!self)
         co_return false;
+    noteUnreadable(arrivals.unreadable);
     auto taking = take(std::move(arrivals));
     const bool changed = co_await taking;
     if (!self)

@@ -41,6 +41,17 @@ public:
 
     const CloudFolder& folder() const { return m_folder; }
 
+    /// Another device's file that the last import could not read, with the text that says so.
+    struct FileProblem {
+        QString text;
+        /// The same in a few words, for a place with room for two short lines.
+        QString gist;
+    };
+
+    /// The files that need attention: one that is too large, and one that stayed unreadable over two imports. Just
+    /// once it is not worth a word, since it may have been on its way. Nothing here is deleted for them.
+    const QList<FileProblem>& fileProblems() const { return m_fileProblems; }
+
 private:
     struct Arrivals;
 
@@ -54,6 +65,7 @@ private:
     QCoro::Task<> writeOwnFile();
     /// Stores what came in, in steps that leave the main thread time between them. Gives whether the store changed.
     QCoro::Task<bool> take(Arrivals arrivals);
+    void noteUnreadable(const QList<CloudFolder::OtherFile>& files);
 
     ModelContext& m_context;
     CloudFolder m_folder;
@@ -65,6 +77,9 @@ private:
     bool m_isStateStale = false;
     bool m_isOwnFileStale = true;
     std::optional<qint64> m_ownFileSize;
+    /// The paths of the files that the last import could not read.
+    QSet<QString> m_unreadable;
+    QList<FileProblem> m_fileProblems;
 };
 
 } // namespace qm

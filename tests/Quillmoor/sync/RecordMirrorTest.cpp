@@ -205,6 +205,53 @@ TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
     EXPECT_EQ(b->context.get<Host>(host.id)->name, "neu");
 }
 
+TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletesNothing)
+{
+    const Host host("nas", "10.0.0.5", 22, "admin");
+    a->context.insert(host);
+    meet();
+    const QString fileOfA =
+        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QString deviceOfA = uuidString(a->mirror.folder().deviceID()).left(8);
+    // As B reaches it.
+    const std::string named = (b->mirror.folder().path() + '/' + QFileInfo(fileOfA).fileName()).toStdString();
+    const QByteArray whole = readRegularFile(fileOfA);
+    const auto problems = [&] {
+        QStringList texts;
+        for (const RecordMirror::FileProblem& problem : b->mirror.fileProblems())
+            texts.append(problem.gist + " | " + problem.text);
+        return texts;
+    };
+
+    // Once is not worth a word, as the file may be on its way; the second time it is.
+    writeAtomically(fileOfA, whole.left(whole.size() / 2));
+    EXPECT_FALSE(b->exchange());
+    EXPECT_THAT(problems(), testing::IsEmpty());
+    EXPECT_FALSE(b->exchange());
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_THAT(problems()[0].toStdString(),
+                testing::HasSubstr("Datei von Gerät " + deviceOfA.toStdString() + " nicht lesbar | Die Datei „" +
+                                   named + "“ eines anderen Geräts ist seit zwei Abgleichen"));
+    EXPECT_TRUE(b->context.get<Host>(host.id));
+
+    // One too large is named at once, and not even read.
+    QFile file(fileOfA);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(CloudFolder::fileLimit + 1));
+    file.close();
+    EXPECT_FALSE(b->exchange());
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_THAT(problems()[0].toStdString(),
+                testing::HasSubstr("Datei von Gerät " + deviceOfA.toStdString() + " zu groß | Die Datei „" + named +
+                                   "“ eines anderen Geräts ist größer als 256 MiB"));
+    EXPECT_TRUE(b->context.get<Host>(host.id));
+
+    writeAtomically(fileOfA, whole);
+    EXPECT_FALSE(b->exchange());
+    EXPECT_THAT(problems(), testing::IsEmpty());
+    EXPECT_EQ(b->context.get<Host>(host.id), host);
+}
+
 TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
 {
     const CloudFolder folder(shared.dataFolder("a"));
