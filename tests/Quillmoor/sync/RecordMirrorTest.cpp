@@ -252,6 +252,27 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
     EXPECT_EQ(b->context.get<Host>(host.id), host);
 }
 
+TEST_F(RecordMirrorTest, AChangeHereTakesEffectAndTravelsAfterAStampFarAhead)
+{
+    // From a device whose id wins every tie, with a clock far ahead.
+    const Host host("nas", "10.0.0.5", 22, "admin");
+    const QString ahead = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+    writeAtomically(QDir(cloud()).filePath(ahead + ".records.json"),
+                    QString(R"({"device":"%1","records":{"Host/%2":{"changedAt":1e18,"origin":"%1","fields":%3}}})")
+                        .arg(ahead, uuidString(host.id), QString::fromUtf8(json::dump(recordJson::encode(host))))
+                        .toUtf8());
+    meet();
+    ASSERT_EQ(b->context.get<Host>(host.id), host);
+
+    for (const QString address : {"10.0.0.6", "10.0.0.7"}) {
+        b->context.update<Host>(host.id, [&](Host& edited) { edited.address = address; });
+        b->exchange();
+        a->exchange();
+        EXPECT_EQ(b->context.get<Host>(host.id)->address, address);
+        EXPECT_EQ(a->context.get<Host>(host.id)->address, address);
+    }
+}
+
 TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
 {
     const CloudFolder folder(shared.dataFolder("a"));
