@@ -47,9 +47,9 @@ QList<RecordChange> ModelContext::save(const RecordSet& before)
     const QList<RecordChange> changes = m_records.touchedChangesSince(before);
     if (changes.isEmpty() && m_notes.isEmpty())
         return changes;
-    const StoreNotes notes = std::exchange(m_notes, {});
+    const QList<QByteArray> kept = std::exchange(m_notes, {});
     try {
-        m_file->write(m_records, changes, notes);
+        m_file->write(m_records, changes, kept);
     } catch (const sqlite::Failure& failure) {
         throw StoreError(Tr::tr("Speichern fehlgeschlagen: %1").arg(failure.description()));
     }
@@ -57,10 +57,10 @@ QList<RecordChange> ModelContext::save(const RecordSet& before)
     return changes;
 }
 
-void ModelContext::keepNote(const QString& name, const QByteArray& line)
+void ModelContext::keepNote(const QByteArray& line)
 {
     Q_ASSERT(m_inTransaction);
-    m_notes.insert(name, line);
+    m_notes.append(line);
 }
 
 QList<QByteArray> ModelContext::notes() const
@@ -81,10 +81,10 @@ qint64 ModelContext::lastNoteNumber() const
     }
 }
 
-void ModelContext::dropNotes(qint64 upTo)
+bool ModelContext::dropNotes(qint64 upTo, qint64 most)
 {
     try {
-        m_file->dropNotes(upTo);
+        return m_file->dropNotes(upTo, most);
     } catch (const sqlite::Failure& failure) {
         throw StoreError(Tr::tr("Speichern fehlgeschlagen: %1").arg(failure.description()));
     }

@@ -18,9 +18,6 @@ struct RecordChange {
     bool operator==(const RecordChange&) const = default;
 };
 
-/// Lines that a user of the store keeps beside the records, by name: a later line of a name replaces the earlier.
-using StoreNotes = QHash<QString, QByteArray>;
-
 /// A record's id as a key of a hash. Qt's own hash of a QUuid folds some bytes onto others, so that ids made in a row,
 /// which differ only there, would all collide.
 struct RecordID {

@@ -181,9 +181,9 @@ void StoreFile::createTables()
 void StoreFile::createNotesTable()
 {
     // A table that earlier versions neither know nor mind, so the schema's version stays. The number orders the
-    // notes, and a note that replaces another gets a new one.
-    m_connection.execute("CREATE TABLE IF NOT EXISTS notes "
-                         "(number INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, line TEXT NOT NULL)");
+    // notes, and is never given twice.
+    m_connection.execute(
+        "CREATE TABLE IF NOT EXISTS notes (number INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL)");
 }
 
 RecordSet StoreFile::read()
@@ -194,15 +194,14 @@ RecordSet StoreFile::read()
     return records;
 }
 
-void StoreFile::write(const RecordSet& records, const QList<RecordChange>& changes, const StoreNotes& notes)
+void StoreFile::write(const RecordSet& records, const QList<RecordChange>& changes, const QList<QByteArray>& notes)
 {
     Transaction transaction(m_connection, Transaction::Mode::write);
     records.forEachTable([&](const auto& table) { writeTable(m_connection, table, changes); });
     if (!notes.isEmpty()) {
-        Statement keep(m_connection, "INSERT OR REPLACE INTO notes (name, line) VALUES (?, ?)");
-        for (const auto& [name, line] : notes.asKeyValueRange()) {
-            keep.bind(0, name);
-            keep.bind(1, QByteArrayView(line));
+        Statement keep(m_connection, "INSERT INTO notes (line) VALUES (?)");
+        for (const QByteArray& line : notes) {
+            keep.bind(0, QByteArrayView(line));
             keep.step();
         }
     }
@@ -226,11 +225,15 @@ qint64 StoreFile::lastNoteNumber()
     return last.integer(0);
 }
 
-void StoreFile::dropNotes(qint64 upTo)
+bool StoreFile::dropNotes(qint64 upTo, qint64 most)
 {
+    Statement first(m_connection, "SELECT coalesce(min(number), 0) FROM notes");
+    first.step();
+    const qint64 bound = std::min(upTo, first.integer(0) + most - 1);
     Statement drop(m_connection, "DELETE FROM notes WHERE number <= ?");
-    drop.bind(0, upTo);
+    drop.bind(0, bound);
     drop.step();
+    return bound < upTo;
 }
 
 } // namespace qm

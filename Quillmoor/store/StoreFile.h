@@ -14,14 +14,15 @@ public:
     RecordSet read();
 
     /// Writes the changed records as they are in `records`, and the notes: all of them, or none.
-    void write(const RecordSet& records, const QList<RecordChange>& changes, const StoreNotes& notes = {});
+    void write(const RecordSet& records, const QList<RecordChange>& changes, const QList<QByteArray>& notes = {});
 
     /// The notes kept, the latest last.
     QList<QByteArray> notes();
     /// The number of the latest note kept, or 0.
     qint64 lastNoteNumber();
-    /// Drops the notes up to that number; those kept after it stay.
-    void dropNotes(qint64 upTo);
+    /// Drops the oldest notes up to that number, at most so many; those kept after it stay. Gives whether some of
+    /// those up to it are left.
+    bool dropNotes(qint64 upTo, qint64 most);
 
     /// Differs after every write through this object.
     quint64 revision() const { return m_revision; }

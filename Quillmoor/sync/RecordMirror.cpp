@@ -81,8 +81,9 @@ void appendEntry(QByteArray& file, const RecordKey& key, const ChangeStamp& stam
     file += json::dump(Json(key.text())) + ':' + json::dump(stored);
 }
 
-/// What the mirror remembers, with what it took in since it last wrote that down: the store keeps those with the
-/// records that came with them. A line that the file has since overtaken is older than the file's.
+/// What the mirror remembers, with what it took in since it last wrote that down: the store keeps those lines with
+/// the records that came with them. Of a record's lines the later stamp counts, so that one the file has since
+/// overtaken, or a record taken twice, changes nothing.
 MirrorState::Stored withTaken(MirrorState::Stored stored, const QList<QByteArray>& taken)
 {
     for (const QByteArray& line : taken) {
@@ -299,8 +300,13 @@ QCoro::Task<> RecordMirror::saveState()
             m_isStateStale = true;
         throw;
     }
-    if (self && taken > 0)
-        m_context.dropNotes(taken);
+    for (bool more = taken > 0; self && more;) {
+        more = m_context.dropNotes(taken, step);
+        if (more) {
+            auto pausing = delay(0ms);
+            co_await pausing;
+        }
+    }
 }
 
 QCoro::Task<> RecordMirror::writeOwnFile()
@@ -382,7 +388,7 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
                         }
                         const MirrorEntry entry{arrival.stamp, digest};
                         // Stored with the record, so that whatever ends the process it is known as taken.
-                        m_context.keepNote(arrival.key.text(), MirrorState::lineOf(arrival.key, entry));
+                        m_context.keepNote(MirrorState::lineOf(arrival.key, entry));
                         taken.append({arrival.key, entry});
                     }
                     more |= !list.isEmpty();

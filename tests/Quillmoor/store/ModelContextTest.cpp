@@ -159,25 +159,28 @@ TEST_F(ModelContextTest, NotesAreSavedWithTheRecordsOfTheirTransactionOnly)
     const auto notesOnDisk = [&] { return ModelContainer(folder.path()).mainContext().notes(); };
     context.transaction([&] {
         add(Host("nas", "10.0.0.5", 22, ""));
-        context.keepNote("nas", "first");
+        context.keepNote("first");
     });
-    // Also where the transaction changes no record, and a later line of a name replaces the earlier.
+    // Also where the transaction changes no record.
     context.transaction([&] {
-        context.keepNote("pi", "second");
-        context.keepNote("nas", "third");
+        context.keepNote("second");
+        context.keepNote("third");
     });
-    EXPECT_THAT(notesOnDisk(), ElementsAre("second", "third"));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("first", "second", "third"));
 
     breakSaving("Tag");
-    EXPECT_THROW(context.transaction([&] { context.keepNote("nas", "lost"), add(Tag("x")); }), StoreError);
-    EXPECT_THROW(context.transaction([&] { context.keepNote("tag", "lost"), throw Error("no"); }), Error);
+    EXPECT_THROW(context.transaction([&] { context.keepNote("lost"), add(Tag("x")); }), StoreError);
+    EXPECT_THROW(context.transaction([&] { context.keepNote("lost"), throw Error("no"); }), Error);
     mendSaving();
     add(Tag("y"));
-    EXPECT_THAT(notesOnDisk(), ElementsAre("second", "third"));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("first", "second", "third"));
 
+    // Dropped a few at a time, and only those up to the number.
     const qint64 upTo = context.lastNoteNumber();
-    context.transaction([&] { context.keepNote("nas", "fourth"); });
-    context.dropNotes(upTo);
+    context.transaction([&] { context.keepNote("fourth"); });
+    EXPECT_TRUE(context.dropNotes(upTo, 2));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("third", "fourth"));
+    EXPECT_FALSE(context.dropNotes(upTo, 2));
     EXPECT_THAT(notesOnDisk(), ElementsAre("fourth"));
 }
 
