@@ -36,7 +36,8 @@ public:
         bool isTooLarge = false;
     };
 
-    /// The most that another device's file may hold, so that a damaged one cannot take all memory.
+    /// The most that another device's file may hold: ten times what a catalogue of 50,000 hosts writes, and still a
+    /// bound on what a damaged file can take.
     static constexpr qint64 fileLimit = 256 << 20;
 
     /// The other devices' files of this kind.

@@ -182,6 +182,12 @@ TEST_F(ModelContextTest, NotesAreSavedWithTheRecordsOfTheirTransactionOnly)
     EXPECT_THAT(notesOnDisk(), ElementsAre("third", "fourth"));
     EXPECT_FALSE(context.dropNotes(upTo, 2));
     EXPECT_THAT(notesOnDisk(), ElementsAre("fourth"));
+
+    // A store of an earlier version, which kept none, gains them when it is opened.
+    executeOnDisk("DROP TABLE notes");
+    ModelContainer reopened(folder.path());
+    reopened.mainContext().transaction([&] { reopened.mainContext().keepNote("fifth"); });
+    EXPECT_THAT(notesOnDisk(), ElementsAre("fifth"));
 }
 
 TEST(ModelContext, ContextsShareAStoreWithoutUndoingEachOther)
