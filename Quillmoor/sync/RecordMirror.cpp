@@ -418,7 +418,7 @@ void RecordMirror::noteUnreadable(const QList<CloudFolder::OtherFile>& files)
         m_unreadable.insert(file.path);
         if (!file.isTooLarge && !before.contains(file.path))
             continue;
-        // The device is named by the start of its id, which begins the file's name.
+        // The file is named by the start of the device's id, with which its name begins.
         const QString device = QFileInfo(file.path).fileName().left(8);
         QString reason = *file.failure;
         if (reason.endsWith('.'))
@@ -428,12 +428,12 @@ void RecordMirror::noteUnreadable(const QList<CloudFolder::OtherFile>& files)
                 {Tr::tr("Die Datei „%1“ eines anderen Geräts ist %2 und wird nicht gelesen. Hier wird "
                         "deshalb nichts gelöscht.")
                      .arg(file.path, reason),
-                 Tr::tr("Datei von Gerät %1 zu groß").arg(device)});
+                 Tr::tr("Datei %1 zu groß, siehe Einstellungen").arg(device)});
         } else {
             m_fileProblems.append({Tr::tr("Die Datei „%1“ eines anderen Geräts ist seit zwei Abgleichen nicht lesbar: "
                                           "%2. Hier wird deshalb nichts gelöscht.")
                                        .arg(file.path, reason),
-                                   Tr::tr("Datei von Gerät %1 nicht lesbar").arg(device)});
+                                   Tr::tr("Datei %1 unlesbar, siehe Einstellungen").arg(device)});
         }
     }
 }

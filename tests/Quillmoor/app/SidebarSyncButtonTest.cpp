@@ -101,7 +101,7 @@ TEST_F(SidebarSyncButtonTest, AnotherDevicesFileThatIsTooLargeIsNamedInTwoLinesA
     const QString whole = monitor.detailedStatus();
     EXPECT_THAT(whole.toStdString(), testing::HasSubstr(other.fileName().toStdString() + "“ eines anderen Geräts ist "
                                                                                          "größer als 256 MiB"));
-    expectFitsItsTwoLines(monitor, "Datei von Gerät 3F2A1B9C zu groß", whole);
+    expectFitsItsTwoLines(monitor, "Datei 3F2A1B9C zu groß, siehe Einstellungen", whole);
 }
 
 } // namespace qm::test

@@ -230,7 +230,7 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
     EXPECT_FALSE(b->exchange());
     ASSERT_EQ(problems().size(), 1);
     EXPECT_THAT(problems()[0].toStdString(),
-                testing::HasSubstr("Datei von Gerät " + deviceOfA.toStdString() + " nicht lesbar | Die Datei „" +
+                testing::HasSubstr("Datei " + deviceOfA.toStdString() + " unlesbar, siehe Einstellungen | Die Datei „" +
                                    named + "“ eines anderen Geräts ist seit zwei Abgleichen"));
     EXPECT_TRUE(b->context.get<Host>(host.id));
 
@@ -242,8 +242,8 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
     EXPECT_FALSE(b->exchange());
     ASSERT_EQ(problems().size(), 1);
     EXPECT_THAT(problems()[0].toStdString(),
-                testing::HasSubstr("Datei von Gerät " + deviceOfA.toStdString() + " zu groß | Die Datei „" + named +
-                                   "“ eines anderen Geräts ist größer als 256 MiB"));
+                testing::HasSubstr("Datei " + deviceOfA.toStdString() + " zu groß, siehe Einstellungen | Die Datei „" +
+                                   named + "“ eines anderen Geräts ist größer als 256 MiB"));
     EXPECT_TRUE(b->context.get<Host>(host.id));
 
     writeAtomically(fileOfA, whole);
