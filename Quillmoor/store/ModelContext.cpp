@@ -31,6 +31,7 @@ void ModelContext::transaction(const std::function<void()>& writes)
         changes = save(before);
     } catch (...) {
         m_records = before;
+        m_notes.clear();
         throw;
     }
     m_records.forgetTouched();
@@ -44,15 +45,49 @@ QList<RecordChange> ModelContext::save(const RecordSet& before)
 {
     m_records.nullifyTouched();
     const QList<RecordChange> changes = m_records.touchedChangesSince(before);
-    if (changes.isEmpty())
+    if (changes.isEmpty() && m_notes.isEmpty())
         return changes;
+    const QList<QByteArray> kept = std::exchange(m_notes, {});
     try {
-        m_file->write(m_records, changes);
+        m_file->write(m_records, changes, kept);
     } catch (const sqlite::Failure& failure) {
         throw StoreError(Tr::tr("Speichern fehlgeschlagen: %1").arg(failure.description()));
     }
     m_revision = m_file->revision();
     return changes;
+}
+
+void ModelContext::keepNote(const QByteArray& line)
+{
+    Q_ASSERT(m_inTransaction);
+    m_notes.append(line);
+}
+
+QList<QByteArray> ModelContext::notes() const
+{
+    try {
+        return m_file->notes();
+    } catch (const sqlite::Failure& failure) {
+        throw StoreError(Tr::tr("Datenbank lässt sich nicht lesen: %1").arg(failure.description()));
+    }
+}
+
+qint64 ModelContext::lastNoteNumber() const
+{
+    try {
+        return m_file->lastNoteNumber();
+    } catch (const sqlite::Failure& failure) {
+        throw StoreError(Tr::tr("Datenbank lässt sich nicht lesen: %1").arg(failure.description()));
+    }
+}
+
+bool ModelContext::dropNotes(qint64 upTo, qint64 most)
+{
+    try {
+        return m_file->dropNotes(upTo, most);
+    } catch (const sqlite::Failure& failure) {
+        throw StoreError(Tr::tr("Speichern fehlgeschlagen: %1").arg(failure.description()));
+    }
 }
 
 void ModelContext::reload()

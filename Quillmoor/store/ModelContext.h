@@ -86,6 +86,17 @@ public:
     /// Takes in what other contexts have saved. Throws StoreError.
     void reload();
 
+    /// Keeps a line beside the records, saved in the same step as the transaction that it is called in, also when
+    /// that changes no record.
+    void keepNote(const QByteArray& line);
+    /// The lines kept, the latest last. Throws StoreError.
+    QList<QByteArray> notes() const;
+    /// The number of the latest line kept, which dropNotes() takes; 0 when none is. Throws StoreError.
+    qint64 lastNoteNumber() const;
+    /// Drops the oldest lines kept up to the number, at most so many: many at once would hold up the main thread.
+    /// Later ones stay. Gives whether some up to the number are left. Throws StoreError.
+    bool dropNotes(qint64 upTo, qint64 most);
+
     /// A live query: calls the function whenever records of one of the types have changed, while the receiver lives.
     template <typename... Types>
     void observe(const QObject* receiver, std::function<void()> refresh) const
@@ -107,6 +118,7 @@ private:
     ModelContainer& m_container;
     std::shared_ptr<StoreFile> m_file;
     RecordSet m_records;
+    QList<QByteArray> m_notes;
     quint64 m_revision = 0;
     bool m_inTransaction = false;
 };

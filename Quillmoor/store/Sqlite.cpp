@@ -75,9 +75,12 @@ void Statement::bind(int parameter, double value)
 
 void Statement::bind(int parameter, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    check(sqlite3_bind_text64(m_handle.get(), parameter + 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT,
-                              SQLITE_UTF8),
+    bind(parameter, QByteArrayView(value.toUtf8()));
+}
+
+void Statement::bind(int parameter, QByteArrayView utf8)
+{
+    check(sqlite3_bind_text64(m_handle.get(), parameter + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
           m_handle.get());
 }
 

@@ -40,6 +40,8 @@ public:
     void bind(int parameter, qint64 value);
     void bind(int parameter, double value);
     void bind(int parameter, const QString& value);
+    /// Text that is UTF-8 already.
+    void bind(int parameter, QByteArrayView utf8);
 
     /// Moves to the next row. After the last it gives false and is ready to run again.
     bool step();

@@ -159,6 +159,7 @@ StoreFile::StoreFile(const QString& path) : m_path(path), m_connection(path)
     m_connection.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL");
     if (version == 0)
         createTables();
+    createNotesTable();
 }
 
 qint64 StoreFile::storedSchemaVersion()
@@ -177,6 +178,14 @@ void StoreFile::createTables()
     transaction.commit();
 }
 
+void StoreFile::createNotesTable()
+{
+    // A table that earlier versions neither know nor mind, so the schema's version stays. The number orders the
+    // notes, and is never given twice.
+    m_connection.execute(
+        "CREATE TABLE IF NOT EXISTS notes (number INTEGER PRIMARY KEY AUTOINCREMENT, line TEXT NOT NULL)");
+}
+
 RecordSet StoreFile::read()
 {
     const Transaction snapshot(m_connection, Transaction::Mode::read);
@@ -185,12 +194,46 @@ RecordSet StoreFile::read()
     return records;
 }
 
-void StoreFile::write(const RecordSet& records, const QList<RecordChange>& changes)
+void StoreFile::write(const RecordSet& records, const QList<RecordChange>& changes, const QList<QByteArray>& notes)
 {
     Transaction transaction(m_connection, Transaction::Mode::write);
     records.forEachTable([&](const auto& table) { writeTable(m_connection, table, changes); });
+    if (!notes.isEmpty()) {
+        Statement keep(m_connection, "INSERT INTO notes (line) VALUES (?)");
+        for (const QByteArray& line : notes) {
+            keep.bind(0, QByteArrayView(line));
+            keep.step();
+        }
+    }
     transaction.commit();
     ++m_revision;
+}
+
+QList<QByteArray> StoreFile::notes()
+{
+    QList<QByteArray> notes;
+    Statement rows(m_connection, "SELECT line FROM notes ORDER BY number");
+    while (rows.step())
+        notes.append(rows.text(0).toByteArray());
+    return notes;
+}
+
+qint64 StoreFile::lastNoteNumber()
+{
+    Statement last(m_connection, "SELECT coalesce(max(number), 0) FROM notes");
+    last.step();
+    return last.integer(0);
+}
+
+bool StoreFile::dropNotes(qint64 upTo, qint64 most)
+{
+    Statement first(m_connection, "SELECT coalesce(min(number), 0) FROM notes");
+    first.step();
+    const qint64 bound = std::min(upTo, first.integer(0) + most - 1);
+    Statement drop(m_connection, "DELETE FROM notes WHERE number <= ?");
+    drop.bind(0, bound);
+    drop.step();
+    return bound < upTo;
 }
 
 } // namespace qm

@@ -13,8 +13,16 @@ public:
 
     RecordSet read();
 
-    /// Writes the changed records as they are in `records`: all of them, or none.
-    void write(const RecordSet& records, const QList<RecordChange>& changes);
+    /// Writes the changed records as they are in `records`, and the notes: all of them, or none.
+    void write(const RecordSet& records, const QList<RecordChange>& changes, const QList<QByteArray>& notes = {});
+
+    /// The notes kept, the latest last.
+    QList<QByteArray> notes();
+    /// The number of the latest note kept, or 0.
+    qint64 lastNoteNumber();
+    /// Drops the oldest notes up to that number, at most so many; those kept after it stay. Gives whether some of
+    /// those up to it are left.
+    bool dropNotes(qint64 upTo, qint64 most);
 
     const QString& path() const { return m_path; }
 
@@ -24,6 +32,7 @@ public:
 private:
     qint64 storedSchemaVersion();
     void createTables();
+    void createNotesTable();
 
     QString m_path;
     sqlite::Connection m_connection;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "QuillmoorPlatform/base/Json.h"
+#include "QuillmoorPlatform/base/Tr.h"
 
 #include <QUuid>
 
+#include <cmath>
 #include <optional>
 
 namespace qm {
@@ -16,12 +18,13 @@ struct ChangeStamp {
 
     bool isLaterThan(const ChangeStamp& other) const { return at != other.at ? at > other.at : other.origin < origin; }
 
-    /// A change on this device now. It comes after the previous one even when that came from a clock ahead of ours.
+    /// A change on this device now. It comes after the previous one even when that came from a clock ahead of ours,
+    /// however far: there a millisecond can be finer than a double, and the change would tie with the previous one.
     static ChangeStamp next(const std::optional<ChangeStamp>& previous, const QUuid& device)
     {
         Date at = Date::now();
         if (previous && previous->at >= at)
-            at = previous->at.plus(0.001);
+            at = {std::max(previous->at.seconds + 0.001, std::nextafter(previous->at.seconds, HUGE_VAL))};
         return {at, device};
     }
 
@@ -31,10 +34,13 @@ struct ChangeStamp {
         entry["origin"] = origin;
     }
 
-    /// Throws JsonError.
+    /// Throws JsonError, also for a time that no change could come after.
     static ChangeStamp read(const Json& entry)
     {
-        return {json::field<Date>(entry, "changedAt"), json::field<QUuid>(entry, "origin")};
+        const auto at = json::field<Date>(entry, "changedAt");
+        if (!std::isfinite(std::nextafter(at.seconds, HUGE_VAL)))
+            throw JsonError(Tr::tr("Zeitpunkt außerhalb des gültigen Bereichs"));
+        return {at, json::field<QUuid>(entry, "origin")};
     }
 };
 

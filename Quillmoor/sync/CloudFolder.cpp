@@ -10,14 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace qm {
-
-namespace {
-
-/// Ten times what a catalogue of 50,000 hosts writes, and still a bound on what a damaged file can take.
-constexpr qint64 fileLimit = 256 << 20;
-
-} // namespace
 
 CloudFolder::CloudFolder(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
 
@@ -88,18 +83,36 @@ QString CloudFolder::fileName(const QUuid& device, const QString& kind) const
     return uuidString(device) + '.' + kind + ".json";
 }
 
-QList<QByteArray> CloudFolder::readOthers(const QString& kind) const
+QList<CloudFolder::OtherFile> CloudFolder::readOtherFiles(const QString& kind) const
 {
     const QString own = fileName(deviceID(), kind);
     const QString suffix = '.' + kind + ".json";
-    QList<QByteArray> contents;
+    QList<OtherFile> files;
     for (const QString& name : QDir(path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (name == own || !name.endsWith(suffix) || QUuid::fromString(name.chopped(suffix.size())).isNull())
             continue;
+        OtherFile& file = files.emplaceBack(OtherFile{QDir(path()).filePath(name), {}, {}, false});
+        // Not read at all when it is known to be too large already.
+        file.isTooLarge = QFileInfo(file.path).size() > fileLimit;
         try {
-            contents.append(readRegularFile(QDir(path()).filePath(name), fileLimit));
-        } catch (const FileError&) {
+            if (!file.isTooLarge)
+                file.contents = readRegularFile(file.path, fileLimit);
+        } catch (const FileError& error) {
+            file.isTooLarge = error.code() == EFBIG;
+            file.failure = error.reason();
         }
+        if (file.isTooLarge)
+            file.failure = Tr::tr("größer als %1 MiB").arg(fileLimit >> 20);
+    }
+    return files;
+}
+
+QList<QByteArray> CloudFolder::readOthers(const QString& kind) const
+{
+    QList<QByteArray> contents;
+    for (OtherFile& file : readOtherFiles(kind)) {
+        if (!file.failure)
+            contents.append(std::move(file.contents));
     }
     return contents;
 }

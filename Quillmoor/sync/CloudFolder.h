@@ -27,8 +27,23 @@ public:
     /// This device's id, made on first use and kept in the data folder. Throws FileError.
     QUuid deviceID() const;
 
-    /// What the other devices' files of this kind hold. A file that cannot be read now is left out: it may be on its
-    /// way, and is read again the next time.
+    /// Another device's file, or why it cannot be read now.
+    struct OtherFile {
+        QString path;
+        QByteArray contents;
+        std::optional<QString> failure;
+        /// It is over the limit, which it is not likely to leave on its own.
+        bool isTooLarge = false;
+    };
+
+    /// The most that another device's file may hold: ten times what a catalogue of 50,000 hosts writes, and still a
+    /// bound on what a damaged file can take.
+    static constexpr qint64 fileLimit = 256 << 20;
+
+    /// The other devices' files of this kind.
+    QList<OtherFile> readOtherFiles(const QString& kind) const;
+    /// What they hold. A file that cannot be read now is left out: it may be on its way, and is read again the next
+    /// time.
     QList<QByteArray> readOthers(const QString& kind) const;
 
     /// This device's file of this kind, or nothing.

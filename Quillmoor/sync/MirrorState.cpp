@@ -89,17 +89,10 @@ MirrorEntries readLines(const QString& path, QByteArrayView contents)
         }
         if (line.isEmpty())
             continue;
-        const QList<QByteArrayView> fields = fieldsOf(line);
-        bool isNumber = false;
-        const auto key = RecordKey::parse(QString::fromLatin1(fields.value(0)));
-        const double at = fields.value(1).toDouble(&isNumber);
-        const QUuid origin = QUuid::fromString(QLatin1String(fields.value(2)));
-        const QByteArrayView digest = fields.value(3);
-        const auto parsed = RecordDigest::fromHex(digest);
-        if (fields.size() != 4 || !key || !isNumber || !std::isfinite(at) || origin.isNull() ||
-            (digest != "-" && !parsed))
+        const auto entry = MirrorState::parseLine(line);
+        if (!entry)
             throw FileError(path, EINVAL, Tr::tr("Zeile %1 ist beschädigt.").arg(number + 1));
-        entries.insert(*key, {{Date{at}, origin}, parsed});
+        entries.insert(entry->first, entry->second);
     }
     return entries;
 }
@@ -115,14 +108,32 @@ MirrorState::Stored MirrorState::read(const QString& dataFolder)
     return {};
 }
 
+QByteArray MirrorState::lineOf(const RecordKey& key, const MirrorEntry& entry)
+{
+    return key.text().toLatin1() + ' ' + QByteArray::number(entry.stamp.at.seconds, 'g', 17) + ' ' +
+           uuidString(entry.stamp.origin).toLatin1() + ' ' + (entry.digest ? entry.digest->hex() : "-");
+}
+
+std::optional<std::pair<RecordKey, MirrorEntry>> MirrorState::parseLine(QByteArrayView line)
+{
+    const QList<QByteArrayView> fields = fieldsOf(line);
+    bool isNumber = false;
+    const auto key = RecordKey::parse(QString::fromLatin1(fields.value(0)));
+    const double at = fields.value(1).toDouble(&isNumber);
+    const QUuid origin = QUuid::fromString(QLatin1String(fields.value(2)));
+    const QByteArrayView digest = fields.value(3);
+    const auto parsed = RecordDigest::fromHex(digest);
+    if (fields.size() != 4 || !key || !isNumber || !std::isfinite(at) || origin.isNull() || (digest != "-" && !parsed))
+        return std::nullopt;
+    return std::pair(*key, MirrorEntry{{Date{at}, origin}, parsed});
+}
+
 void MirrorState::write(const QString& dataFolder, const MirrorEntries& entries)
 {
     QByteArray contents = QByteArray(header) + '\n';
     contents.reserve(contents.size() + entries.size() * 128);
-    for (const auto& [key, entry] : entries.asKeyValueRange()) {
-        contents += key.text().toLatin1() + ' ' + QByteArray::number(entry.stamp.at.seconds, 'g', 17) + ' ' +
-                    uuidString(entry.stamp.origin).toLatin1() + ' ' + (entry.digest ? entry.digest->hex() : "-") + '\n';
-    }
+    for (const auto& [key, entry] : entries.asKeyValueRange())
+        contents += lineOf(key, entry) + '\n';
     writeAtomically(statePath(dataFolder), contents);
     QFile::remove(wholeRecordsPath(dataFolder));
 }

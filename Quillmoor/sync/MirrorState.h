@@ -27,6 +27,8 @@ struct Stored {
     MirrorEntries entries;
     /// It comes from the file of whole records, which should be replaced.
     bool isOlderForm = false;
+    /// Records taken in since the file was written are in it too, and the file should be written again.
+    bool hasTaken = false;
 };
 
 /// Nothing is known when there is no file. Throws FileError or JsonError.
@@ -34,6 +36,11 @@ Stored read(const QString& dataFolder);
 
 /// Throws FileError.
 void write(const QString& dataFolder, const MirrorEntries& entries);
+
+/// A record's line, as the file holds it, without its line break.
+QByteArray lineOf(const RecordKey& key, const MirrorEntry& entry);
+/// Nothing when the line is damaged.
+std::optional<std::pair<RecordKey, MirrorEntry>> parseLine(QByteArrayView line);
 
 } // namespace MirrorState
 

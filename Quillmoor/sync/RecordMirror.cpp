@@ -7,6 +7,7 @@
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -80,6 +81,23 @@ void appendEntry(QByteArray& file, const RecordKey& key, const ChangeStamp& stam
     file += json::dump(Json(key.text())) + ':' + json::dump(stored);
 }
 
+/// What the mirror remembers, with what it took in since it last wrote that down: the store keeps those lines with
+/// the records that came with them. Of a record's lines the later stamp counts, so that one the file has since
+/// overtaken, or a record taken twice, changes nothing.
+MirrorState::Stored withTaken(MirrorState::Stored stored, const QList<QByteArray>& taken)
+{
+    for (const QByteArray& line : taken) {
+        const auto entry = MirrorState::parseLine(line);
+        if (!entry)
+            continue;
+        if (const auto seen = stored.entries.constFind(entry->first);
+            seen == stored.entries.cend() || entry->second.stamp.isLaterThan(seen->stamp))
+            stored.entries.insert(entry->first, entry->second);
+    }
+    stored.hasTaken = !taken.isEmpty();
+    return stored;
+}
+
 /// This device's file: every record that is there with its stamp and fields, and the marks of deleted ones.
 QByteArray ownFile(const QUuid& device, const Records& records, const MirrorEntries& entries)
 {
@@ -121,19 +139,28 @@ struct RecordMirror::Arrivals {
                QList<Arrival<KnownHost>>>
         lists;
 
-    /// Reads the other devices' files, and decodes what is later than the entries. A file that cannot be read now is
-    /// left for the next time, as is a record whose fields are not those of its type.
+    /// The files that could not be read now, and why; what they hold is left for the next time.
+    QList<CloudFolder::OtherFile> unreadable;
+
+    /// Reads the other devices' files, and decodes what is later than the entries. A record whose fields are not
+    /// those of its type is left out.
     static Arrivals read(const CloudFolder& folder, const MirrorEntries& entries)
     {
+        Arrivals arrivals;
         QList<Json> files;
-        for (const QByteArray& contents : folder.readOthers(fileKind)) {
+        for (CloudFolder::OtherFile& other : folder.readOtherFiles(fileKind)) {
             try {
-                Json file = json::parse(contents);
-                json::object(json::member(file, "records"));
-                files.append(std::move(file));
-            } catch (const JsonError&) {
+                if (!other.failure) {
+                    Json file = json::parse(std::exchange(other.contents, {}));
+                    json::object(json::member(file, "records"));
+                    files.append(std::move(file));
+                }
+            } catch (const JsonError& error) {
                 // Half written, or from a newer version.
+                other.failure = error.description();
             }
+            if (other.failure)
+                arrivals.unreadable.append(std::move(other));
         }
         QHash<RecordKey, Incoming> latest;
         for (const Json& file : std::as_const(files)) {
@@ -153,7 +180,6 @@ struct RecordMirror::Arrivals {
                 }
             }
         }
-        Arrivals arrivals;
         for (const auto& [key, incoming] : latest.asKeyValueRange()) {
             forEachKind([&]<typename T>() {
                 if (T::kind != key.kind)
@@ -191,9 +217,9 @@ QCoro::Task<> RecordMirror::load()
     if (m_isLoaded)
         co_return;
     const QPointer self(this);
-    auto reading = inBackground([folder = m_dataFolder, records = Records(m_context)] {
+    auto reading = inBackground([folder = m_dataFolder, records = Records(m_context), taken = m_context.notes()] {
         try {
-            auto result = std::pair(MirrorState::read(folder), digestsOf(records));
+            auto result = std::pair(withTaken(MirrorState::read(folder), taken), digestsOf(records));
             // Reading took many small pieces, between which what is kept now lies; without a trim the process would
             // hold on to them until it ends. An earlier state file of 50,000 hosts left 277 MiB behind.
             ::malloc_trim(0);
@@ -207,7 +233,7 @@ QCoro::Task<> RecordMirror::load()
         co_return;
     m_entries = stored.entries;
     m_entries.reserve(present.size());
-    m_isStateStale = stored.isOlderForm;
+    m_isStateStale = stored.isOlderForm || stored.hasTaken;
     // What changed since the look is compared again anyway.
     qsizetype budget = step;
     for (const auto& [key, digest] : present.asKeyValueRange()) {
@@ -264,6 +290,8 @@ QCoro::Task<> RecordMirror::saveState()
         co_return;
     const QPointer self(this);
     m_isStateStale = false;
+    // What was taken in so far is in the entries, and once they are written its notes can go.
+    const qint64 taken = m_context.lastNoteNumber();
     auto writing = inBackground([folder = m_dataFolder, entries = m_entries] { MirrorState::write(folder, entries); });
     try {
         co_await writing;
@@ -271,6 +299,13 @@ QCoro::Task<> RecordMirror::saveState()
         if (self)
             m_isStateStale = true;
         throw;
+    }
+    for (bool more = taken > 0; self && more;) {
+        more = m_context.dropNotes(taken, step);
+        if (more) {
+            auto pausing = delay(0ms);
+            co_await pausing;
+        }
     }
 }
 
@@ -351,7 +386,10 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
                             changed |= m_context.get<T>(arrival.key.id).has_value();
                             m_context.remove<T>(arrival.key.id);
                         }
-                        taken.append({arrival.key, {arrival.stamp, digest}});
+                        const MirrorEntry entry{arrival.stamp, digest};
+                        // Stored with the record, so that whatever ends the process it is known as taken.
+                        m_context.keepNote(MirrorState::lineOf(arrival.key, entry));
+                        taken.append({arrival.key, entry});
                     }
                     more |= !list.isEmpty();
                 });
@@ -372,6 +410,34 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
     co_return changed;
 }
 
+void RecordMirror::noteUnreadable(const QList<CloudFolder::OtherFile>& files)
+{
+    const QSet<QString> before = std::exchange(m_unreadable, {});
+    m_fileProblems.clear();
+    for (const CloudFolder::OtherFile& file : files) {
+        m_unreadable.insert(file.path);
+        if (!file.isTooLarge && !before.contains(file.path))
+            continue;
+        // The file is named by the start of the device's id, with which its name begins.
+        const QString device = QFileInfo(file.path).fileName().left(8);
+        QString reason = *file.failure;
+        if (reason.endsWith('.'))
+            reason.chop(1);
+        if (file.isTooLarge) {
+            m_fileProblems.append(
+                {Tr::tr("Die Datei „%1“ eines anderen Geräts ist %2 und wird nicht gelesen. Hier wird "
+                        "deshalb nichts gelöscht.")
+                     .arg(file.path, reason),
+                 Tr::tr("Datei %1 zu groß, siehe Einstellungen").arg(device)});
+        } else {
+            m_fileProblems.append({Tr::tr("Die Datei „%1“ eines anderen Geräts ist seit zwei Abgleichen nicht lesbar: "
+                                          "%2. Hier wird deshalb nichts gelöscht.")
+                                       .arg(file.path, reason),
+                                   Tr::tr("Datei %1 unlesbar, siehe Einstellungen").arg(device)});
+        }
+    }
+}
+
 QCoro::Task<bool> RecordMirror::importChanges()
 {
     if (m_folder.problem())
@@ -387,6 +453,7 @@ QCoro::Task<bool> RecordMirror::importChanges()
     Arrivals arrivals = co_await reading;
     if (!self)
         co_return false;
+    noteUnreadable(arrivals.unreadable);
     auto taking = take(std::move(arrivals));
     const bool changed = co_await taking;
     if (!self)

@@ -14,7 +14,9 @@ class ModelContext;
 /// Mirrors the records of a store through the cloud folder.
 ///
 /// It remembers in the data folder the stamp of each record's last change and a digest of its fields then, and writes
-/// the records with their stamps as this device's file. Deleted records stay as marks, so that a deletion travels like
+/// the records with their stamps as this device's file. What it takes in from the other devices the store keeps with
+/// the records, in the same step, until that is written down too: however the process ends, a record that came in is
+/// never taken for a change of this device. Deleted records stay as marks, so that a deletion travels like
 /// any other change, also one made while the folder was away. What other devices' files hold is taken in where its
 /// stamp is later; a file that is missing, emptied or damaged deletes nothing.
 ///
@@ -39,6 +41,17 @@ public:
 
     const CloudFolder& folder() const { return m_folder; }
 
+    /// Another device's file that the last import could not read, with the text that says so.
+    struct FileProblem {
+        QString text;
+        /// The same in a few words, for a place with room for two short lines.
+        QString gist;
+    };
+
+    /// The files that need attention: one that is too large, and one that stayed unreadable over two imports. Just
+    /// once it is not worth a word, since it may have been on its way. Nothing here is deleted for them.
+    const QList<FileProblem>& fileProblems() const { return m_fileProblems; }
+
 private:
     struct Arrivals;
 
@@ -52,6 +65,7 @@ private:
     QCoro::Task<> writeOwnFile();
     /// Stores what came in, in steps that leave the main thread time between them. Gives whether the store changed.
     QCoro::Task<bool> take(Arrivals arrivals);
+    void noteUnreadable(const QList<CloudFolder::OtherFile>& files);
 
     ModelContext& m_context;
     CloudFolder m_folder;
@@ -63,6 +77,9 @@ private:
     bool m_isStateStale = false;
     bool m_isOwnFileStale = true;
     std::optional<qint64> m_ownFileSize;
+    /// The paths of the files that the last import could not read.
+    QSet<QString> m_unreadable;
+    QList<FileProblem> m_fileProblems;
 };
 
 } // namespace qm

@@ -135,6 +135,10 @@ QCoro::Task<> SyncMonitor::exchangeRecords()
     }
     m_exchanging = false;
     m_lastError = error;
+    m_fileProblems.clear();
+    for (const RecordMirror::FileProblem& problem : m_mirror->fileProblems())
+        m_fileProblems.append(problem.text);
+    m_fileProblemGist = m_mirror->fileProblems().isEmpty() ? QString() : m_mirror->fileProblems().first().gist;
     if (!error && !m_accountProblem)
         noteSuccess(changed);
     if (changed)
@@ -198,7 +202,7 @@ bool SyncMonitor::hasProblem() const
     if (m_accountProblem)
         return defaultsBool(settings::syncSettings.key);
     switch (CloudMode::current().kind) {
-    case CloudMode::Kind::active: return m_lastError.has_value();
+    case CloudMode::Kind::active: return m_lastError.has_value() || !m_fileProblems.isEmpty();
     case CloudMode::Kind::failed: return true;
     case CloudMode::Kind::off:
     case CloudMode::Kind::unavailable: break;
@@ -218,6 +222,8 @@ QString SyncMonitor::sidebarStatus() const
         // An error names a file, which two short lines cannot hold; the settings and the tooltip show it whole.
         if (m_lastError)
             return Tr::tr("Sync-Fehler, siehe Einstellungen");
+        if (!m_fileProblems.isEmpty())
+            return m_fileProblemGist;
         return Tr::tr("Problem, siehe Einstellungen");
     }
     if (!isMirroring())
@@ -251,6 +257,7 @@ QString SyncMonitor::detailedStatus() const
         lines.append(Tr::tr("Nur Einstellungen werden synchronisiert."));
     if (m_lastError)
         lines.append(*m_lastError);
+    lines.append(m_fileProblems);
     if (lines.isEmpty())
         lines.append(sidebarStatus());
     if (m_keychainReport)

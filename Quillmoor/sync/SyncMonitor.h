@@ -87,6 +87,9 @@ private:
     /// The same in a few words, for the sidebar.
     std::optional<QString> m_shortAccountProblem;
     std::optional<QString> m_lastError;
+    /// Other devices' files that cannot be read: the texts of the settings, and the first one's gist for the sidebar.
+    QStringList m_fileProblems;
+    QString m_fileProblemGist;
     /// What the start did with keyring items, when it did anything.
     std::optional<QString> m_keychainReport;
     std::optional<Date> m_lastSuccess;

@@ -82,4 +82,26 @@ TEST_F(SidebarSyncButtonTest, AFailedExchangeFitsItsTwoLinesAndIsWholeInTheToolt
     ASSERT_TRUE(QFile::setPermissions(cloud, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
+TEST_F(SidebarSyncButtonTest, AnotherDevicesFileThatIsTooLargeIsNamedInTwoLinesAndWholeInTheTooltip)
+{
+    if (!ThisRun::cloudEnabled())
+        GTEST_SKIP() << "built without sync";
+    const QTemporaryDir data;
+    const QString cloud = CloudFolder(data.path()).path();
+    ASSERT_TRUE(QDir().mkpath(cloud));
+    QFile other(cloud + "/3F2A1B9C-0000-4000-8000-000000000001.records.json");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.resize(CloudFolder::fileLimit + 1));
+    other.close();
+    makeContainer(data.path());
+    ASSERT_EQ(CloudMode::current().kind, CloudMode::Kind::active);
+
+    SyncMonitor monitor;
+    monitor.start(context, {.dataFolder = data.path(), .isPermitted = true, .isMirrored = true});
+    ASSERT_TRUE(eventually([&] { return monitor.hasProblem(); }));
+    const QString whole = monitor.detailedStatus();
+    EXPECT_THAT(whole.toStdString(), testing::HasSubstr(other.fileName().toStdString() + "“ eines anderen Geräts ist "
+                                                                                         "größer als 256 MiB"));
+    expectFitsItsTwoLines(monitor, "Datei 3F2A1B9C zu groß, siehe Einstellungen", whole);
+}
+
 } // namespace qm::test

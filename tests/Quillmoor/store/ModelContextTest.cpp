@@ -154,6 +154,42 @@ TEST_F(ModelContextTest, AFailedOrAbandonedTransactionChangesNothing)
     EXPECT_EQ(onDisk<Host>().at(0).name, "new");
 }
 
+TEST_F(ModelContextTest, NotesAreSavedWithTheRecordsOfTheirTransactionOnly)
+{
+    const auto notesOnDisk = [&] { return ModelContainer(folder.path()).mainContext().notes(); };
+    context.transaction([&] {
+        add(Host("nas", "10.0.0.5", 22, ""));
+        context.keepNote("first");
+    });
+    // Also where the transaction changes no record.
+    context.transaction([&] {
+        context.keepNote("second");
+        context.keepNote("third");
+    });
+    EXPECT_THAT(notesOnDisk(), ElementsAre("first", "second", "third"));
+
+    breakSaving("Tag");
+    EXPECT_THROW(context.transaction([&] { context.keepNote("lost"), add(Tag("x")); }), StoreError);
+    EXPECT_THROW(context.transaction([&] { context.keepNote("lost"), throw Error("no"); }), Error);
+    mendSaving();
+    add(Tag("y"));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("first", "second", "third"));
+
+    // Dropped a few at a time, and only those up to the number.
+    const qint64 upTo = context.lastNoteNumber();
+    context.transaction([&] { context.keepNote("fourth"); });
+    EXPECT_TRUE(context.dropNotes(upTo, 2));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("third", "fourth"));
+    EXPECT_FALSE(context.dropNotes(upTo, 2));
+    EXPECT_THAT(notesOnDisk(), ElementsAre("fourth"));
+
+    // A store of an earlier version, which kept none, gains them when it is opened.
+    executeOnDisk("DROP TABLE notes");
+    ModelContainer reopened(folder.path());
+    reopened.mainContext().transaction([&] { reopened.mainContext().keepNote("fifth"); });
+    EXPECT_THAT(notesOnDisk(), ElementsAre("fifth"));
+}
+
 TEST(ModelContext, ContextsShareAStoreWithoutUndoingEachOther)
 {
     ModelContainer container;

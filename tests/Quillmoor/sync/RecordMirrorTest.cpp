@@ -205,6 +205,74 @@ TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
     EXPECT_EQ(b->context.get<Host>(host.id)->name, "neu");
 }
 
+TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletesNothing)
+{
+    const Host host("nas", "10.0.0.5", 22, "admin");
+    a->context.insert(host);
+    meet();
+    const QString fileOfA =
+        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QString deviceOfA = uuidString(a->mirror.folder().deviceID()).left(8);
+    // As B reaches it.
+    const std::string named = (b->mirror.folder().path() + '/' + QFileInfo(fileOfA).fileName()).toStdString();
+    const QByteArray whole = readRegularFile(fileOfA);
+    const auto problems = [&] {
+        QStringList texts;
+        for (const RecordMirror::FileProblem& problem : b->mirror.fileProblems())
+            texts.append(problem.gist + " | " + problem.text);
+        return texts;
+    };
+
+    // Once is not worth a word, as the file may be on its way; the second time it is.
+    writeAtomically(fileOfA, whole.left(whole.size() / 2));
+    EXPECT_FALSE(b->exchange());
+    EXPECT_THAT(problems(), testing::IsEmpty());
+    EXPECT_FALSE(b->exchange());
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_THAT(problems()[0].toStdString(),
+                testing::HasSubstr("Datei " + deviceOfA.toStdString() + " unlesbar, siehe Einstellungen | Die Datei „" +
+                                   named + "“ eines anderen Geräts ist seit zwei Abgleichen"));
+    EXPECT_TRUE(b->context.get<Host>(host.id));
+
+    // One too large is named at once, and not even read.
+    QFile file(fileOfA);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(CloudFolder::fileLimit + 1));
+    file.close();
+    EXPECT_FALSE(b->exchange());
+    ASSERT_EQ(problems().size(), 1);
+    EXPECT_THAT(problems()[0].toStdString(),
+                testing::HasSubstr("Datei " + deviceOfA.toStdString() + " zu groß, siehe Einstellungen | Die Datei „" +
+                                   named + "“ eines anderen Geräts ist größer als 256 MiB"));
+    EXPECT_TRUE(b->context.get<Host>(host.id));
+
+    writeAtomically(fileOfA, whole);
+    EXPECT_FALSE(b->exchange());
+    EXPECT_THAT(problems(), testing::IsEmpty());
+    EXPECT_EQ(b->context.get<Host>(host.id), host);
+}
+
+TEST_F(RecordMirrorTest, AChangeHereTakesEffectAndTravelsAfterAStampFarAhead)
+{
+    // From a device whose id wins every tie, with a clock far ahead.
+    const Host host("nas", "10.0.0.5", 22, "admin");
+    const QString ahead = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+    writeAtomically(QDir(cloud()).filePath(ahead + ".records.json"),
+                    QString(R"({"device":"%1","records":{"Host/%2":{"changedAt":1e18,"origin":"%1","fields":%3}}})")
+                        .arg(ahead, uuidString(host.id), QString::fromUtf8(json::dump(recordJson::encode(host))))
+                        .toUtf8());
+    meet();
+    ASSERT_EQ(b->context.get<Host>(host.id), host);
+
+    for (const QString address : {"10.0.0.6", "10.0.0.7"}) {
+        b->context.update<Host>(host.id, [&](Host& edited) { edited.address = address; });
+        b->exchange();
+        a->exchange();
+        EXPECT_EQ(b->context.get<Host>(host.id)->address, address);
+        EXPECT_EQ(a->context.get<Host>(host.id)->address, address);
+    }
+}
+
 TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
 {
     const CloudFolder folder(shared.dataFolder("a"));
