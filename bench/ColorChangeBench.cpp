@@ -2,7 +2,7 @@
 #include "bench/Bench.h"
 #include "bench/PeerTerminals.h"
 
-#include <QElapsedTimer>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -61,20 +61,27 @@ std::vector<Pair> pairsFor(int lines, bool unique)
     return pairs;
 }
 
+/// The CPU time that this thread has had, in seconds. On a busy machine the wall clock would also count the turns of
+/// other programs.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 /// Feeds the stream as a pseudo-terminal's reads of 64 KiB would come, and gives MB/s; the slowest read is kept aside.
 double megabytesPerSecond(const QByteArray& stream, double& slowestRead)
 {
     constexpr qsizetype read = 64 << 10;
     Emulator emulator(terminalColumns, terminalRows);
-    QElapsedTimer total;
-    total.start();
+    const double start = threadSeconds();
     for (qsizetype offset = 0; offset < stream.size(); offset += read) {
-        QElapsedTimer one;
-        one.start();
+        const double before = threadSeconds();
         emulator.feed(QByteArrayView(stream).sliced(offset, std::min(read, stream.size() - offset)));
-        slowestRead = std::max(slowestRead, one.nsecsElapsed() / 1e6);
+        slowestRead = std::max(slowestRead, (threadSeconds() - before) * 1e3);
     }
-    return stream.size() / 1e6 / (total.nsecsElapsed() / 1e9);
+    return stream.size() / 1e6 / (threadSeconds() - start);
 }
 
 const Benchmark colorChanges("colour changes", [] {
@@ -88,7 +95,7 @@ const Benchmark colorChanges("colour changes", [] {
     std::vector<std::function<double()>> measures;
     for (const QByteArray& stream : streams)
         measures.emplace_back([&stream, &slowestRead] { return megabytesPerSecond(stream, slowestRead); });
-    const std::vector<double> rates = medians(3, measures);
+    const std::vector<double> rates = medians(5, measures);
 
     report({"24-bit colours, 256 repeating pairs", "MB/s", "256 colours", {rates[0], rates[1]}, atLeast(1.0)});
     report({"24-bit colours, unique pairs", "MB/s", "256 colours", {rates[2], rates[3]}, atLeast(1.0)});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -46,18 +47,16 @@ public:
     /// Frees every number that is not marked as used.
     void sweep(const std::vector<bool>& used)
     {
-        std::vector<Slot> kept;
-        kept.reserve(m_slots.size() / 2);
-        for (const Slot slot : m_slots) {
-            if (!slot.id)
-                continue;
-            if (used[slot.id]) {
-                kept.push_back(slot);
-            } else {
-                m_values[slot.id] = T();
-                m_free.push_back(slot.id);
+        // Highest first, so that new values are written one after the other from the lowest free number on.
+        for (uint32_t id = uint32_t(m_values.size()) - 1; id > 0; --id) {
+            if (!used[id] && !(m_values[id] == T())) {
+                m_values[id] = T();
+                m_free.push_back(id);
             }
         }
+        std::vector<Slot> kept;
+        kept.reserve(count());
+        std::ranges::copy_if(m_slots, std::back_inserter(kept), [&](Slot slot) { return slot.id && used[slot.id]; });
         reindex(m_slots.size(), kept);
         m_added = 0;
         m_refused = false;
