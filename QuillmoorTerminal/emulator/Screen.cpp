@@ -173,7 +173,12 @@ void Screen::addMark(char32_t mark)
     if (column < 0 || column >= line.size())
         return;
     Cell& cell = line.cells[column - (line.cells[column].part == Cell::WideTail)];
-    cell.code = m_tables.combine(cell.code, mark);
+    char32_t combined = m_tables.combine(cell.code, mark);
+    if (combined == cell.code && m_tables.isStarved()) {
+        reclaim();
+        combined = m_tables.combine(cell.code, mark);
+    }
+    cell.code = combined;
 }
 
 void Screen::moveTo(int row, int column)
