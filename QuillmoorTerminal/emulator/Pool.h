@@ -13,7 +13,8 @@ namespace qm {
 ///
 /// The numbers are found through a table of open addressing that holds each number with bits of its value's hash.
 /// A search compares values only where those bits agree, and a sweep builds the table anew from the table alone,
-/// without a node to free for each value that goes: a full pool holds a million values.
+/// with no node to free for each value that goes: the pool of styles may hold a million, and sweeps run in between
+/// two reads of output.
 template <typename T, typename Hash = std::hash<T>>
 class Pool {
 public:
