@@ -6,32 +6,51 @@
 
 #include <array>
 #include <bit>
+#include <tuple>
 
 namespace qm {
 namespace {
 
 constexpr size_t longestCluster = 12;
 
+/// Whether a table that holds this many entries has a quarter of its numbers free.
+bool leavesRoom(size_t count, uint32_t capacity)
+{
+    return count < capacity - capacity / 4;
+}
+
 } // namespace
 
-size_t CellTables::StyleHash::operator()(const Style& style) const noexcept
+size_t CellTables::Hash::operator()(const Style& style) const noexcept
 {
-    // Seeded, so that a server cannot choose colours that all collide.
     static const size_t seed = QHashSeed::globalSeed();
     const auto words = std::bit_cast<std::array<quint64, 2>>(style);
     return qHash(words[0], qHash(words[1], seed));
 }
 
+size_t CellTables::Hash::operator()(const std::u32string& cluster) const noexcept
+{
+    return qHashBits(cluster.data(), cluster.size() * sizeof(char32_t), QHashSeed::globalSeed());
+}
+
+size_t CellTables::Hash::operator()(const std::string& address) const noexcept
+{
+    return qHashBits(address.data(), address.size(), QHashSeed::globalSeed());
+}
+
 uint32_t CellTables::styleId(const Style& style)
 {
     constexpr quint64 golden = 0x9E3779B97F4A7C15;
+    constexpr int slotBits = std::countr_zero(std::tuple_size_v<decltype(m_recentStyles)>);
     const auto words = std::bit_cast<std::array<quint64, 2>>(style);
-    auto& [recent, id] = m_recentStyles[((words[0] ^ words[1] * golden) * golden) >> 58];
-    if (recent != style) {
-        recent = style;
-        id = m_styles.intern(style);
-    }
-    return id;
+    auto& [recent, id] = m_recentStyles[((words[0] ^ words[1] * golden) * golden) >> (64 - slotBits)];
+    if (recent == style)
+        return id;
+    // A style that a full pool turned away is not remembered, so that it is asked for again after the next sweep.
+    const uint32_t found = m_styles.intern(style);
+    if (found)
+        std::tie(recent, id) = std::pair(style, found);
+    return found;
 }
 
 char32_t CellTables::combine(char32_t code, char32_t mark)
@@ -59,26 +78,57 @@ bool CellTables::wantsSweep() const
     return m_styles.wantsSweep() || m_clusters.wantsSweep() || m_links.wantsSweep();
 }
 
-void CellTables::sweep(std::initializer_list<const Grid*> grids, uint16_t openLink)
+bool CellTables::isStarved() const
+{
+    return m_styles.isStarved() || m_clusters.isStarved() || m_links.isStarved();
+}
+
+int CellTables::sweep(const Grid& primary, const Grid& alternate, uint16_t openLink)
 {
     std::vector<bool> styles(m_styles.size());
     std::vector<bool> clusters(m_clusters.size());
     std::vector<bool> links(m_links.size());
     links[openLink] = true;
-    for (const Grid* grid : grids) {
-        for (LineNumber number = grid->firstLine(); number < grid->endLine(); ++number) {
-            for (const Cell cell : grid->line(number).cells) {
-                if (cell.code >= Cell::firstCluster)
-                    clusters[cell.code - Cell::firstCluster] = true;
-                if (!styles[cell.style])
-                    styles[cell.style] = links[style(cell).link] = true;
+    size_t styleCount = 0;
+    size_t clusterCount = 0;
+    size_t linkCount = 1;
+    // The link of each style is a read at a random place. Unless there could be too many links, they are marked from
+    // the styles in order afterwards.
+    const bool countsLinks = !leavesRoom(m_links.count(), m_links.capacity());
+    const auto mark = [&](const Line& line) {
+        for (const Cell cell : line.cells) {
+            if (cell.code >= Cell::firstCluster && !clusters[cell.code - Cell::firstCluster]) {
+                clusters[cell.code - Cell::firstCluster] = true;
+                ++clusterCount;
+            }
+            if (styles[cell.style])
+                continue;
+            styles[cell.style] = true;
+            ++styleCount;
+            if (countsLinks && !links[style(cell).link]) {
+                links[style(cell).link] = true;
+                ++linkCount;
             }
         }
-    }
+    };
+    const auto isRoomy = [&] {
+        return leavesRoom(styleCount, m_styles.capacity()) && leavesRoom(clusterCount, m_clusters.capacity()) &&
+               leavesRoom(linkCount, m_links.capacity());
+    };
+    for (LineNumber number = alternate.firstLine(); number < alternate.endLine(); ++number)
+        mark(alternate.line(number));
+    // The screen's rows keep whatever they use; then the scrollback, from the newest line back.
+    LineNumber kept = primary.endLine();
+    while (kept > primary.firstLine() && (kept > primary.screenTop() || isRoomy()))
+        mark(primary.line(--kept));
+    for (uint32_t id = 0; !countsLinks && id < styles.size(); ++id)
+        links[m_styles[id].link] = links[m_styles[id].link] || styles[id];
+
     m_styles.sweep(styles);
     m_recentStyles.fill({});
     m_clusters.sweep(clusters);
     m_links.sweep(links);
+    return int(kept - primary.firstLine());
 }
 
 } // namespace qm

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <array>
-#include <initializer_list>
 #include <string>
 
 namespace qm {
@@ -29,20 +28,27 @@ public:
     void appendText(Cell cell, QString& text) const;
 
     bool wantsSweep() const;
-    /// Forgets what no cell of the grids uses, apart from the given link.
-    void sweep(std::initializer_list<const Grid*> grids, uint16_t openLink);
+    /// A table has turned an entry away, and a sweep may now make room.
+    bool isStarved() const;
+    /// Forgets what no cell of the grids uses, apart from the given link. So that new output always finds room, the
+    /// scrollback is kept, from its newest line back, only while what it uses fills at most three quarters of each
+    /// table: gives the number of the primary grid's oldest lines that have to go, whose entries are forgotten too.
+    int sweep(const Grid& primary, const Grid& alternate, uint16_t openLink);
 
 private:
-    struct StyleHash {
+    /// Seeded, so that a program cannot choose styles or texts that all land on one place of a table.
+    struct Hash {
         size_t operator()(const Style& style) const noexcept;
+        size_t operator()(const std::u32string& cluster) const noexcept;
+        size_t operator()(const std::string& address) const noexcept;
     };
 
-    Pool<Style, StyleHash> m_styles{1 << 20};
-    /// The styles asked for last, in slots by a cheap hash. Coloured output switches among a few styles all the time,
-    /// and each switch would otherwise cost a lookup in the pool.
-    std::array<std::pair<Style, uint32_t>, 64> m_recentStyles{};
-    Pool<std::u32string> m_clusters{1 << 18};
-    Pool<std::string> m_links{1 << 15};
+    Pool<Style, Hash> m_styles{1 << 20};
+    /// The styles asked for last, in slots by a cheap hash. Coloured output switches among a few hundred styles all
+    /// the time, and each switch would otherwise cost a lookup in the pool.
+    std::array<std::pair<Style, uint32_t>, 512> m_recentStyles{};
+    Pool<std::u32string, Hash> m_clusters{1 << 18};
+    Pool<std::string, Hash> m_links{1 << 15};
 };
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #include "QuillmoorTerminal/emulator/Line.h"
 #include "QuillmoorTerminal/emulator/Position.h"
 
+#include <algorithm>
 #include <span>
 
 namespace qm {
@@ -30,6 +31,8 @@ public:
     /// Rotates the rows from `top` up to, but without, `bottom`, so that `newTop` comes first.
     void rotate(int top, int newTop, int bottom);
     void clearScrollback() { m_scrollback = 0; }
+    /// Gives up the oldest lines of the scrollback.
+    void forgetOldest(int count) { m_scrollback -= std::clamp(count, 0, m_scrollback); }
 
     /// Changes the size and breaks the wrapped lines anew, keeping all text. The cursor and the marks stay with their
     /// characters; a column equal to the width means "behind the last cell". When the text below the cursor no longer

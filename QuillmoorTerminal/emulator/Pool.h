@@ -1,68 +1,129 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace qm {
 
 /// Gives equal values one small number. 0 stands for the default value, and is also the answer when the pool is full.
+///
+/// The numbers are found through a table of open addressing that holds each number with bits of its value's hash.
+/// A search compares values only where those bits agree, and a sweep builds the table anew from the table alone,
+/// with no node to free for each value that goes: the pool of styles may hold a million, and sweeps run in between
+/// two reads of output.
 template <typename T, typename Hash = std::hash<T>>
 class Pool {
 public:
-    explicit Pool(uint32_t capacity) : m_capacity(capacity) { intern(T()); }
+    explicit Pool(uint32_t capacity) : m_capacity(capacity), m_values(1), m_slots(16) {}
 
     const T& operator[](uint32_t id) const { return m_values[id]; }
     /// One more than the highest number.
     size_t size() const { return m_values.size(); }
+    uint32_t capacity() const { return m_capacity; }
+    /// How many numbers stand for a value, 0 among them.
+    size_t count() const { return m_values.size() - m_free.size(); }
 
     uint32_t intern(const T& value)
     {
-        const auto known = m_ids.find(value);
-        return known != m_ids.end() ? known->second : add(value);
+        if (value == T())
+            return 0;
+        const uint32_t tag = tagOf(value);
+        size_t index = indexOf(tag);
+        for (; m_slots[index].id; index = (index + 1) & (m_slots.size() - 1)) {
+            if (const Slot slot = m_slots[index]; slot.tag == tag && m_values[slot.id] == value)
+                return slot.id;
+        }
+        return add(value, {tag, 0}, index);
     }
 
     /// True once enough values have come to pay for a sweep.
     bool wantsSweep() const { return m_added > m_sweepAfter; }
+    /// The pool has turned values away, and enough have come since the last sweep for another to be worth its time.
+    bool isStarved() const { return m_refused && m_added >= m_capacity / 16; }
 
     /// Frees every number that is not marked as used.
     void sweep(const std::vector<bool>& used)
     {
-        std::erase_if(m_ids, [&](const auto& entry) {
-            if (entry.second == 0 || used[entry.second])
-                return false;
-            m_values[entry.second] = T();
-            m_free.push_back(entry.second);
-            return true;
-        });
+        // Highest first, so that new values are written one after the other from the lowest free number on.
+        for (uint32_t id = uint32_t(m_values.size()) - 1; id > 0; --id) {
+            if (!used[id] && !(m_values[id] == T())) {
+                m_values[id] = T();
+                m_free.push_back(id);
+            }
+        }
+        std::vector<Slot> kept;
+        kept.reserve(count());
+        std::ranges::copy_if(m_slots, std::back_inserter(kept), [&](Slot slot) { return slot.id && used[slot.id]; });
+        reindex(m_slots.size(), kept);
         m_added = 0;
-        m_sweepAfter = std::clamp<size_t>(m_ids.size(), m_capacity / 16, m_capacity / 4);
+        m_refused = false;
+        m_sweepAfter = std::clamp<size_t>(count(), m_capacity / 16, m_capacity / 4);
     }
 
 private:
-    uint32_t add(const T& value)
+    struct Slot {
+        /// The high bits of the mixed hash; the first of them choose the slot.
+        uint32_t tag = 0;
+        /// 0 for an empty slot.
+        uint32_t id = 0;
+    };
+
+    static uint32_t tagOf(const T& value)
+    {
+        constexpr uint64_t golden = 0x9E3779B97F4A7C15;
+        return uint32_t((uint64_t(Hash()(value)) * golden) >> 32);
+    }
+    size_t indexOf(uint32_t tag) const { return tag >> (32 - std::countr_zero(m_slots.size())); }
+
+    uint32_t add(const T& value, Slot slot, size_t index)
     {
         ++m_added;
         if (m_free.empty()) {
-            if (m_values.size() == m_capacity)
+            if (m_values.size() == m_capacity) {
+                m_refused = true;
                 return 0;
-            m_free.push_back(m_values.size());
+            }
+            m_free.push_back(uint32_t(m_values.size()));
             m_values.emplace_back();
         }
-        const uint32_t id = m_free.back();
+        slot.id = m_free.back();
         m_free.pop_back();
-        m_values[id] = value;
-        m_ids.emplace(value, id);
-        return id;
+        m_values[slot.id] = value;
+        m_slots[index] = slot;
+        // At most half full, so that a search meets an empty slot soon.
+        if (2 * count() > m_slots.size()) {
+            const std::vector<Slot> all = std::exchange(m_slots, {});
+            reindex(2 * all.size(), all);
+        }
+        return slot.id;
+    }
+
+    void reindex(size_t length, const std::vector<Slot>& from)
+    {
+        m_slots.assign(length, {});
+        for (const Slot slot : from) {
+            if (!slot.id)
+                continue;
+            size_t index = indexOf(slot.tag);
+            while (m_slots[index].id)
+                index = (index + 1) & (length - 1);
+            m_slots[index] = slot;
+        }
     }
 
     uint32_t m_capacity;
+    /// Freed numbers hold the default value.
     std::vector<T> m_values;
-    std::unordered_map<T, uint32_t, Hash> m_ids;
     std::vector<uint32_t> m_free;
+    /// A power of two long.
+    std::vector<Slot> m_slots;
     size_t m_added = 0;
     size_t m_sweepAfter = m_capacity / 16;
+    bool m_refused = false;
 };
 
 } // namespace qm

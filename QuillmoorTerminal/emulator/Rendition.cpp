@@ -70,9 +70,22 @@ void applySimple(int code, Style& style)
 
 void applyRendition(const ControlSequence& sequence, Style& style)
 {
-    // Most changes name one plain attribute or colour.
-    if (const int code = sequence.at(0); sequence.count == 1 && code != 38 && code != 48 && code != 58)
+    // Most changes name one plain attribute or colour, or one colour of the palette or in 24 bits, with semicolons.
+    const int code = sequence.at(0);
+    if (sequence.count == 1 && code != 38 && code != 48 && code != 58)
         return applySimple(code, style);
+    if ((code == 38 || code == 48) && sequence.colons == 0) {
+        CellColor& color = code == 38 ? style.foreground : style.background;
+        if (sequence.count == 5 && sequence.at(1) == 2) {
+            const auto component = [&](int index) { return uint32_t(std::min(sequence.at(index), 0xFF)); };
+            color = {component(2) << 16 | component(3) << 8 | component(4), CellColor::Direct};
+            return;
+        }
+        if (sequence.count == 3 && sequence.at(1) == 5 && sequence.at(2) <= 0xFF) {
+            color = indexed(sequence.at(2));
+            return;
+        }
+    }
     for (int index = 0; index < sequence.count;) {
         const int code = sequence.at(index++);
         int arguments = 0;

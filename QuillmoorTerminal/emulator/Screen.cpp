@@ -35,32 +35,35 @@ Screen::Cursor Screen::relativeCursor() const
 
 void Screen::selectRendition(const ControlSequence& sequence)
 {
-    // A full pool gives 0 to styles other than the default one, and then the number does not name the pen.
-    const uint32_t before = m_penId ? *m_penId : penId();
-    if (before == 0 && m_pen != Style()) {
-        applyRendition(sequence, pen());
-        return;
-    }
-    if (const RenditionMemo::Result* known = m_renditions.find(before, sequence)) {
-        m_pen = known->pen;
-        m_penId = known->styleId;
-        return;
-    }
+    // Programs often change the pen several times in a row: its number is looked up once something is written.
     applyRendition(sequence, pen());
-    if (const uint32_t after = penId(); after != 0 || m_pen == Style())
-        m_renditions.remember(before, sequence, {m_pen, after});
 }
 
 void Screen::setLink(const std::string& address)
 {
-    pen().link = m_tables.linkId(address);
+    uint16_t link = m_tables.linkId(address);
+    if (link == 0 && !address.empty() && m_tables.isStarved()) {
+        reclaim();
+        link = m_tables.linkId(address);
+    }
+    pen().link = link;
 }
 
 uint32_t Screen::penId()
 {
     if (!m_penId)
-        m_penId = m_pen == Style() ? 0 : m_tables.styleId(m_pen);
+        m_penId = m_pen == Style() ? 0 : styleId(m_pen);
     return *m_penId;
+}
+
+uint32_t Screen::styleId(const Style& style)
+{
+    uint32_t id = m_tables.styleId(style);
+    if (id == 0 && style != Style() && m_tables.isStarved()) {
+        reclaim();
+        id = m_tables.styleId(style);
+    }
+    return id;
 }
 
 /// Erased cells take the pen's background and nothing else of it.
@@ -68,7 +71,7 @@ Cell Screen::blank()
 {
     if (m_pen.background.kind == CellColor::Default)
         return {};
-    return {.style = m_tables.styleId({.background = m_pen.background})};
+    return {.style = styleId({.background = m_pen.background})};
 }
 
 void Screen::printAscii(std::string_view text)
@@ -170,7 +173,12 @@ void Screen::addMark(char32_t mark)
     if (column < 0 || column >= line.size())
         return;
     Cell& cell = line.cells[column - (line.cells[column].part == Cell::WideTail)];
-    cell.code = m_tables.combine(cell.code, mark);
+    char32_t combined = m_tables.combine(cell.code, mark);
+    if (combined == cell.code && m_tables.isStarved()) {
+        reclaim();
+        combined = m_tables.combine(cell.code, mark);
+    }
+    cell.code = combined;
 }
 
 void Screen::moveTo(int row, int column)
@@ -466,11 +474,14 @@ void Screen::resize(int columns, int rows, Position* kept)
 
 void Screen::collectGarbage()
 {
-    if (!m_tables.wantsSweep())
-        return;
-    m_tables.sweep({&m_primary, &m_alternate}, m_pen.link);
+    if (m_tables.wantsSweep())
+        reclaim();
+}
+
+void Screen::reclaim()
+{
+    m_primary.forgetOldest(m_tables.sweep(m_primary, m_alternate, m_pen.link));
     m_penId.reset();
-    m_renditions.clear();
 }
 
 } // namespace qm

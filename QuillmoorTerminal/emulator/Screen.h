@@ -3,7 +3,7 @@
 #include "QuillmoorTerminal/emulator/CellTables.h"
 #include "QuillmoorTerminal/emulator/Characters.h"
 #include "QuillmoorTerminal/emulator/Grid.h"
-#include "QuillmoorTerminal/emulator/RenditionMemo.h"
+#include "QuillmoorTerminal/emulator/Parser.h"
 
 #include <array>
 #include <bitset>
@@ -120,6 +120,9 @@ private:
     Line& currentLine() { return m_grid->row(m_cursor.row); }
     SavedCursor& savedCursor() { return isAlternate() ? m_savedAlternate : m_savedPrimary; }
     uint32_t penId();
+    /// Makes room in the tables when they are full, so that new output keeps its colours.
+    uint32_t styleId(const Style& style);
+    void reclaim();
     Cell blank();
     int leftLimit() const { return m_cursor.column >= m_left ? m_left : 0; }
     int rightLimit() const { return m_cursor.column < m_right ? m_right : columns(); }
@@ -145,7 +148,6 @@ private:
     Options m_options;
     Style m_pen;
     std::optional<uint32_t> m_penId;
-    RenditionMemo m_renditions;
     char32_t m_lastCharacter = 0;
     SavedCursor m_savedPrimary;
     SavedCursor m_savedAlternate;

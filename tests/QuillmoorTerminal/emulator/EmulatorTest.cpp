@@ -64,6 +64,52 @@ TEST(Emulator, ReadsColorsWithBothSeparators)
     EXPECT_EQ(erased.styleAt(1, 5), (Style{.background = {12, CellColor::Indexed}}));
 }
 
+TEST(Emulator, ColorsTheSameOnTheShortPathsAsOnTheGeneralOne)
+{
+    const QByteArray renditions[] = {
+        "38;2;1;2;3",
+        "48;2;255;0;128",
+        "38;2;300;70000;2",
+        "38;2;1;2",
+        "38;2;;;",
+        "48;2",
+        "38;2;1;2;3;4",
+        "38:2::1:2:3",
+        "38:2:1:2:3",
+        "48;5;200",
+        "48;5;256",
+        "38;5;",
+        "38;5",
+        "38;5;7;1",
+        "38:5:9",
+        "38;3;1;2;3",
+        "1;38;2;9;8;7;4",
+        "0;48;2;1;1;1",
+        "38;2;1;2;3;0",
+        "4:3;38;2;5;6;7",
+        "31",
+        "",
+        "0",
+        "1;4;7",
+        "39;49",
+    };
+    const QByteArray pen = "\e[1;3;4;35;46m";
+    for (const QByteArray& rendition : renditions) {
+        const QByteArray output = pen + "\e[" + rendition + "mx";
+        const Terminal whole(4, 1, output);
+        // Behind another parameter the rendition takes the general path; 29 ends a strikeout, which none starts.
+        const Terminal general(4, 1, pen + "\e[29;" + rendition + "mx");
+        Terminal byteWise(4, 1);
+        for (const char& byte : output)
+            byteWise.emulator.feed({&byte, 1});
+        EXPECT_EQ(whole.styleAt(0, 0), general.styleAt(0, 0)) << rendition.constData();
+        EXPECT_EQ(whole.styleAt(0, 0), byteWise.styleAt(0, 0)) << rendition.constData();
+    }
+    EXPECT_EQ(Terminal(4, 1, "\e[38;2;300;70000;2mx").styleAt(0, 0).foreground,
+              (CellColor{0xFFFF02, CellColor::Direct}));
+    EXPECT_EQ(Terminal(4, 1, "\e[41m\e[48;5;256mx").styleAt(0, 0).background, (CellColor{1, CellColor::Indexed}));
+}
+
 TEST(Emulator, ColorsTheSameWhetherSequencesComeWholeOrInPieces)
 {
     const QByteArray output = "a\e[35mb\e[39mc\e[1;" + QByteArray("31;").repeated(40) + "4md\e[99999;38;5;200me" +
@@ -284,13 +330,55 @@ TEST(Emulator, ForgetsStylesAndLinksThatAreGoneButNotThoseInUse)
     EXPECT_EQ(linkAt(terminal.screen(), terminal.at(1, 0)).value().address, "http://79999");
 }
 
+TEST(Emulator, KeepsTheColorsAndLinksOfNewOutputWhenTheTablesAreFull)
+{
+    // Each cell has a colour of its own, and more cells are alive than the table of styles has numbers (2^20). The
+    // oldest lines of the scrollback make room; what stays keeps its colours.
+    constexpr int columns = Screen::maximumColumns;
+    constexpr int lines = 560;
+    Terminal colored(columns, 4);
+    for (int line = 0; line < lines; ++line) {
+        QByteArray output;
+        for (int number = line * columns; number < (line + 1) * columns; ++number)
+            output +=
+                QString("\e[48;2;%1;%2;%3mx").arg(number >> 16).arg(number >> 8 & 255).arg(number & 255).toLatin1();
+        colored.emulator.feed(output + "\e[0m\r\n");
+    }
+    const Grid& grid = colored.screen().grid();
+    // The last line of text is the screen's last row but one.
+    const LineNumber first = grid.endLine() - 1 - lines;
+    EXPECT_GT(grid.screenTop() - grid.firstLine(), lines / 2) << "the scrollback keeps what fits";
+    for (LineNumber number = grid.firstLine(); number < grid.endLine() - 1; ++number) {
+        const Line& line = grid.line(number);
+        ASSERT_EQ(line.size(), columns) << number;
+        for (int column = 0; column < columns; ++column) {
+            const uint32_t expected = uint32_t((number - first) * columns + column);
+            ASSERT_EQ(colored.screen().tables().style(line.at(column)).background,
+                      (CellColor{expected, CellColor::Direct}))
+                << number - first << ", " << column;
+        }
+    }
+
+    Terminal linked(columns, 4);
+    constexpr int links = 40'000;
+    for (int number = 0; number < links; ++number)
+        linked.emulator.feed(QString("\e]8;;http://%1\ax").arg(number).toLatin1());
+    const LineNumber newest = linked.at(linked.screen().cursor().row, 0).line;
+    EXPECT_GT(linked.screen().grid().firstLine(), newest - (links - 1) / columns) << "the oldest links have gone";
+    for (const LineNumber number : {linked.screen().grid().firstLine(), newest}) {
+        const int expected = int(number - newest + (links - 1) / columns) * columns + 7;
+        EXPECT_EQ(linkAt(linked.screen(), {number, 7}).value().address, QString("http://%1").arg(expected));
+    }
+}
+
 TEST(Emulator, GivesAStyleItsOwnNumberAgainOnceTheNumbersHaveBeenSwept)
 {
     CellTables tables;
     const Style red{.foreground = {.value = 1, .kind = CellColor::Indexed}};
     const Style blue{.foreground = {.value = 4, .kind = CellColor::Indexed}};
     const uint32_t redId = tables.styleId(red);
-    tables.sweep({}, 0);
+    const Grid empty(2, 1, 0);
+    tables.sweep(empty, empty, 0);
     const uint32_t blueId = tables.styleId(blue);
     EXPECT_EQ(blueId, redId) << "the freed number is taken again";
     EXPECT_EQ(tables.style({.style = tables.styleId(red)}), red);
