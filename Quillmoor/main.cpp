@@ -4,6 +4,7 @@
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
 #include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/selftest/Run.h"
 #include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
@@ -75,7 +76,7 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
 int main(int argc, char** argv)
 try {
     const QByteArrayList arguments(argv + 1, argv + argc);
-    const bool isSelfTest = arguments.contains("--selftest");
+    const bool isSelfTest = ThisRun::isSelfTest();
 
     UnreadablePreferences::holdSyncOff(Preferences::standard());
 
