@@ -54,7 +54,7 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
 
     std::unique_ptr<ModelContainer> container;
     try {
-        container = makeContainer(storeFolder);
+        container = std::make_unique<ModelContainer>(storeFolder);
     } catch (const StoreError& error) {
         std::fprintf(stderr, "%s %s\n", error.what(), error.aboutFile().toUtf8().constData());
         if (!selfTest)
@@ -83,7 +83,7 @@ try {
     runSchemaModeIfRequested();
     const QString storeFolder = makeStoreFolder(isSelfTest);
     if (arguments.contains("--import-dry-run")) {
-        makeContainer(storeFolder);
+        (void)ModelContainer(storeFolder);
         runImportDryRunIfRequested();
     }
     std::optional<selftest::Run> selfTest;
@@ -93,6 +93,8 @@ try {
         throw Error(
             Tr::tr("Quillmoor braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."));
 
+    // Before the application, the single-instance guard and the sync monitor start their threads.
+    CloudMode::settle(CloudMode::decide(storeFolder));
     QApplication::setApplicationName("Quillmoor");
     QApplication::setDesktopFileName("quillmoor");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, isSelfTest);
