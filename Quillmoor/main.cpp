@@ -16,6 +16,7 @@
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Heaps.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
 
 int main(int argc, char** argv)
 try {
+    limitHeaps();
     const QByteArrayList arguments(argv + 1, argv + argc);
     const bool isSelfTest = ThisRun::isSelfTest();
 
