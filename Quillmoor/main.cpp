@@ -4,6 +4,7 @@
 #include "Quillmoor/app/SingleInstance.h"
 #include "Quillmoor/app/StoreFolder.h"
 #include "Quillmoor/lock/AppLock.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/selftest/Run.h"
 #include "Quillmoor/settings/UnreadablePreferences.h"
 #include "Quillmoor/sshimport/ImportDryRun.h"
@@ -15,6 +16,7 @@
 #include "Quillmoor/ui/Appearance.h"
 #include "Quillmoor/ui/Symbols.h"
 #include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Heaps.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
@@ -53,7 +55,7 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
 
     std::unique_ptr<ModelContainer> container;
     try {
-        container = makeContainer(storeFolder);
+        container = std::make_unique<ModelContainer>(storeFolder);
     } catch (const StoreError& error) {
         std::fprintf(stderr, "%s %s\n", error.what(), error.aboutFile().toUtf8().constData());
         if (!selfTest)
@@ -74,15 +76,16 @@ int runWindows(const QString& storeFolder, std::optional<selftest::Run>& selfTes
 
 int main(int argc, char** argv)
 try {
+    limitHeaps();
     const QByteArrayList arguments(argv + 1, argv + argc);
-    const bool isSelfTest = arguments.contains("--selftest");
+    const bool isSelfTest = ThisRun::isSelfTest();
 
     UnreadablePreferences::holdSyncOff(Preferences::standard());
 
     runSchemaModeIfRequested();
     const QString storeFolder = makeStoreFolder(isSelfTest);
     if (arguments.contains("--import-dry-run")) {
-        makeContainer(storeFolder);
+        (void)ModelContainer(storeFolder);
         runImportDryRunIfRequested();
     }
     std::optional<selftest::Run> selfTest;
@@ -92,6 +95,8 @@ try {
         throw Error(
             Tr::tr("Quillmoor braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt."));
 
+    // Before the application, the single-instance guard and the sync monitor start their threads.
+    CloudMode::settle(CloudMode::decide(storeFolder));
     QApplication::setApplicationName("Quillmoor");
     QApplication::setDesktopFileName("quillmoor");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, isSelfTest);

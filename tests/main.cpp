@@ -12,6 +12,7 @@ using Application = QCoreApplication;
 #ifdef QM_APPLICATION_TESTS
 #include "Quillmoor/lock/AppLock.h"
 #include "QuillmoorPlatform/Preferences.h"
+#include "QuillmoorPlatform/base/Heaps.h"
 #endif
 
 #include <gmock/gmock.h>
@@ -90,6 +91,10 @@ int main(int argc, char** argv)
         }
         GTEST_FLAG_SET(filter, filter);
     }
+#ifdef QM_APPLICATION_TESTS
+    // As the program does, before any thread: the day of use measures the heaps as the program keeps them.
+    qm::limitHeaps();
+#endif
     const Application application(argc, argv);
 #ifdef QM_APPLICATION_TESTS
     // The windows under test stay unlocked; the tests of the lock make locks of their own.

@@ -14,7 +14,6 @@
 #include "Quillmoor/ui/PageWindow.h"
 #include "Quillmoor/ui/Sheet.h"
 #include "QuillmoorPlatform/Preferences.h"
-#include "QuillmoorPlatform/base/Heaps.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 #include <QApplication>
@@ -43,8 +42,6 @@ QuillmoorApp::QuillmoorApp(std::unique_ptr<ModelContainer> container)
       m_help(makeCommand(this, Tr::tr("Quillmoor-Hilfe"), Shortcut::Help, [this] { openHelp(); })),
       m_quit(makeCommand(this, Tr::tr("Quillmoor beenden"), Shortcut::Quit, [] { QCoreApplication::exit(); }))
 {
-    // Before any connection starts.
-    limitHeaps();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
         if (auto* window = qobject_cast<RootView*>(QApplication::activeWindow()))
             m_lastUsedWindow = window;

@@ -3,7 +3,6 @@
 #include "Quillmoor/hosts/RecordPickers.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Identifier.h"
-#include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Picker.h"
 #include "Quillmoor/ui/Switch.h"
 #include "Quillmoor/ui/TextField.h"

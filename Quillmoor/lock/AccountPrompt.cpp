@@ -1,7 +1,6 @@
 #include "Quillmoor/lock/AccountPrompt.h"
 
 #include "Quillmoor/ui/Identifier.h"
-#include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Spinner.h"
 #include "Quillmoor/ui/TextField.h"
 #include "QuillmoorPlatform/Account.h"

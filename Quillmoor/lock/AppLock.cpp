@@ -1,6 +1,7 @@
 #include "Quillmoor/lock/AppLock.h"
 
 #include "Quillmoor/lock/AccountPrompt.h"
+#include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Settings.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Tr.h"
@@ -37,8 +38,7 @@ AppLock* sharedLock = nullptr;
 AppLock& AppLock::shared()
 {
     if (!sharedLock) {
-        install({.preferences = &Preferences::standard(),
-                 .neverLocks = QCoreApplication::arguments().contains("--selftest")});
+        install({.preferences = &Preferences::standard(), .neverLocks = ThisRun::isSelfTest()});
     }
     return *sharedLock;
 }

@@ -19,6 +19,12 @@ bool cloudEnabled()
     return std::string_view(QM_CLOUD_ENABLED) == "YES";
 }
 
+bool isSelfTest()
+{
+    static const bool selfTest = commandLine().contains(selfTestSwitch);
+    return selfTest;
+}
+
 bool isolatedRun()
 {
     static const bool isolated = detectIsolatedRun(commandLine());
@@ -27,7 +33,7 @@ bool isolatedRun()
 
 bool detectIsolatedRun(const QStringList& arguments)
 {
-    return arguments.contains("--selftest") || arguments.contains("--import-dry-run") ||
+    return arguments.contains(selfTestSwitch) || arguments.contains("--import-dry-run") ||
            arguments.contains(schemaSwitch) || isUITest();
 }
 

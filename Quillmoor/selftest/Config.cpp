@@ -1,5 +1,6 @@
 #include "Quillmoor/selftest/Config.h"
 
+#include "Quillmoor/run/ThisRun.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Json.h"
 
@@ -51,7 +52,7 @@ Config decode(const Json& value)
 
 std::optional<Config> loadConfig(const QByteArrayList& arguments)
 {
-    const qsizetype position = arguments.indexOf("--selftest");
+    const qsizetype position = arguments.indexOf(ThisRun::selfTestSwitch);
     if (position < 0)
         return std::nullopt;
     const QString path = QFile::decodeName(arguments.value(position + 1));

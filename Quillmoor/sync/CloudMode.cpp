@@ -2,7 +2,6 @@
 
 #include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/settings/Setting.h"
-#include "Quillmoor/store/ModelContainer.h"
 #include "Quillmoor/sync/CloudFolder.h"
 #include "QuillmoorPlatform/base/Error.h"
 
@@ -10,38 +9,35 @@ namespace qm {
 
 namespace {
 
-CloudMode& storedCloudMode()
-{
-    static CloudMode mode;
-    return mode;
-}
+CloudMode settledMode;
+bool isSettled = false;
 
-CloudMode decideCloudMode(const QString& folder)
+} // namespace
+
+CloudMode CloudMode::decide(const QString& folder)
 {
     if (!ThisRun::cloudEnabled() || ThisRun::isolatedRun())
         return {};
     if (!defaultsBool("sync.settings") || !defaultsBool("sync.data"))
-        return {CloudMode::Kind::off};
+        return {Kind::off};
     try {
         CloudFolder(folder).deviceID();
     } catch (const Error& error) {
-        return {CloudMode::Kind::failed, error.description()};
+        return {Kind::failed, error.description()};
     }
-    return {CloudMode::Kind::active};
+    return {Kind::active};
 }
 
-} // namespace
+void CloudMode::settle(CloudMode mode)
+{
+    Q_ASSERT(!isSettled);
+    isSettled = true;
+    settledMode = std::move(mode);
+}
 
 const CloudMode& CloudMode::current()
 {
-    return storedCloudMode();
-}
-
-std::unique_ptr<ModelContainer> makeContainer(const QString& folder)
-{
-    auto container = std::make_unique<ModelContainer>(folder);
-    storedCloudMode() = decideCloudMode(folder);
-    return container;
+    return settledMode;
 }
 
 } // namespace qm

@@ -2,13 +2,10 @@
 
 #include <QString>
 
-#include <memory>
-
 namespace qm {
 
-class ModelContainer;
-
-/// How the store was opened, decided once by makeContainer().
+/// Whether this process mirrors its store through the cloud folder. main settles it once, before the application
+/// starts any thread; it is read-only from then on, so any thread may ask.
 struct CloudMode {
     enum class Kind {
         /// No sync in this build, or an isolated run.
@@ -25,11 +22,13 @@ struct CloudMode {
     /// Why it failed.
     QString failure;
 
-    /// Unavailable until makeContainer() has run. Any thread may ask.
+    /// The mode for the store in the data folder, from the build, the run and the preferences. Makes the device's id
+    /// if sync is on and there is none yet.
+    static CloudMode decide(const QString& folder);
+    /// Makes the mode this process's. Once, before any other thread starts and before anything asks.
+    static void settle(CloudMode mode);
+    /// The settled mode; unavailable in a process that settles none.
     static const CloudMode& current();
 };
-
-/// Opens the store in the folder and decides whether it is mirrored. Throws StoreError.
-std::unique_ptr<ModelContainer> makeContainer(const QString& folder);
 
 } // namespace qm

@@ -99,7 +99,6 @@ void SettingsSync::initialExchange()
         if (const auto local = m_defaults.value(key))
             m_cloud.setValue(key, *local);
     }
-    m_lastExchange = Date::now();
 }
 
 void SettingsSync::pull(const QStringList& keys)
@@ -156,7 +155,6 @@ void SettingsSync::syncNow()
     push();
     m_cloud.synchronize();
     pull(syncedKeys());
-    m_lastExchange = Date::now();
 }
 
 } // namespace qm

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "QuillmoorPlatform/Preferences.h"
-#include "QuillmoorPlatform/base/Date.h"
 
 #include <QObject>
 
@@ -32,8 +31,6 @@ public:
     /// device.
     static QStringList syncedKeys();
 
-    std::optional<Date> lastExchange() const { return m_lastExchange; }
-
     /// Texts by content, numbers by value, and a flag equals the number of its value.
     static bool valuesEqual(const std::optional<Preferences::Value>& one,
                             const std::optional<Preferences::Value>& other);
@@ -48,7 +45,6 @@ private:
     Preferences& m_defaults;
     CloudSettingsStore& m_cloud;
     bool m_isPermitted;
-    std::optional<Date> m_lastExchange;
     bool m_started = false;
     bool m_applying = false;
     bool m_wasEnabled = false;

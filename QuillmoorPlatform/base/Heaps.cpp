@@ -1,5 +1,6 @@
 #include "QuillmoorPlatform/base/Heaps.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <malloc.h>

@@ -3,7 +3,6 @@
 #include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/steps/VaultPhase.h"
 #include "Quillmoor/store/ModelContainer.h"
-#include "Quillmoor/sync/CloudMode.h"
 #include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Uuid.h"
@@ -178,7 +177,7 @@ QCoro::Task<> checkImportIntoEmptyStore(SelfTest& test, VaultPhase phase)
     test.log("… Import in leeren Speicher");
     try {
         const ScopedFolder folder(test.config().outDir + "/vault-import");
-        const std::unique_ptr<ModelContainer> store = makeContainer(folder.path());
+        const auto store = std::make_unique<ModelContainer>(folder.path());
         auto importing = checkImport(test, phase, store->mainContext());
         co_await importing;
     } catch (const std::exception& error) {

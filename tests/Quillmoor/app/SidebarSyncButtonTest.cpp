@@ -68,7 +68,7 @@ TEST_F(SidebarSyncButtonTest, AFailedExchangeFitsItsTwoLinesAndIsWholeInTheToolt
     const QTemporaryDir data;
     const QString cloud = CloudFolder(data.path()).path();
     ASSERT_TRUE(QDir().mkpath(cloud));
-    makeContainer(data.path());
+    CloudMode::settle(CloudMode::decide(data.path()));
     ASSERT_EQ(CloudMode::current().kind, CloudMode::Kind::active);
     // The folder is sound, but this device cannot write its records into it.
     ASSERT_TRUE(QFile::setPermissions(cloud, QFile::ReadOwner | QFile::ExeOwner));

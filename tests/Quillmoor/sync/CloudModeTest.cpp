@@ -36,10 +36,20 @@ TEST(CloudMode, EitherSyncSwitchKeepsTheStoreLocal)
     };
     for (const auto& each : cases) {
         Preferences::standard().set(each.key, each.value);
-        makeContainer(folder.path());
-        EXPECT_EQ(CloudMode::current().kind, each.mode) << each.key;
+        EXPECT_EQ(CloudMode::decide(folder.path()).kind, each.mode) << each.key;
         Preferences::standard().remove(each.key);
     }
+}
+
+TEST(CloudMode, AStoreOpenedLaterLeavesTheModeOfTheProcessAlone)
+{
+    if (!ThisRun::cloudEnabled())
+        GTEST_SKIP() << "built without sync";
+    const QTemporaryDir folder;
+    ASSERT_EQ(CloudMode::decide(folder.path()).kind, CloudMode::Kind::active);
+    // As the self-test does for its scratch store.
+    const ModelContainer scratch(folder.path());
+    EXPECT_EQ(CloudMode::current().kind, CloudMode::Kind::unavailable);
 }
 
 TEST(SchemaMode, TheSchemaModeReportsWithoutADisplayAndLeavesTheRealStoreAlone)
