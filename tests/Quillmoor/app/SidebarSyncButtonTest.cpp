@@ -37,6 +37,13 @@ void expectFitsItsTwoLines(SyncMonitor& monitor, const char* summary, const QStr
     EXPECT_THAT(status->toolTip().toStdString(), testing::HasSubstr(whole.toStdString()));
 }
 
+/// Settles this process's cloud mode as the data folder's, once: the tests that need a mirrored store share it.
+void settleCloudMode(const QString& dataFolder)
+{
+    static const bool settled = (CloudMode::settle(CloudMode::decide(dataFolder)), true);
+    Q_UNUSED(settled);
+}
+
 } // namespace
 
 TEST_F(SidebarSyncButtonTest, AProblemOfTheCloudFolderFitsItsTwoLinesAndIsWholeInTheTooltip)
@@ -68,7 +75,7 @@ TEST_F(SidebarSyncButtonTest, AFailedExchangeFitsItsTwoLinesAndIsWholeInTheToolt
     const QTemporaryDir data;
     const QString cloud = CloudFolder(data.path()).path();
     ASSERT_TRUE(QDir().mkpath(cloud));
-    CloudMode::settle(CloudMode::decide(data.path()));
+    settleCloudMode(data.path());
     ASSERT_EQ(CloudMode::current().kind, CloudMode::Kind::active);
     // The folder is sound, but this device cannot write its records into it.
     ASSERT_TRUE(QFile::setPermissions(cloud, QFile::ReadOwner | QFile::ExeOwner));
@@ -92,7 +99,7 @@ TEST_F(SidebarSyncButtonTest, AnotherDevicesFileThatIsTooLargeIsNamedInTwoLinesA
     QFile other(cloud + "/3F2A1B9C-0000-4000-8000-000000000001.records.json");
     ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.resize(CloudFolder::fileLimit + 1));
     other.close();
-    makeContainer(data.path());
+    settleCloudMode(data.path());
     ASSERT_EQ(CloudMode::current().kind, CloudMode::Kind::active);
 
     SyncMonitor monitor;
