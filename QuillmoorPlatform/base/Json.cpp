@@ -155,8 +155,10 @@ void detail::read(const Json& value, qint64& integer)
     if (value.is_number_float()) {
         const double number = value.get<double>();
         expectType(std::isfinite(number) && number == std::trunc(number));
+        // The parser hands an integer beyond the range over as a double, which rounds one just below the lowest
+        // to the lowest itself: a double at either end is no integer of the range.
         constexpr double limit = 0x1p63;
-        if (number < -limit || number >= limit)
+        if (number <= -limit || number >= limit)
             throwOutOfRange();
         integer = qint64(number);
         return;

@@ -143,6 +143,8 @@ TEST(KorvaluneTest, DecodesThePayloadStrictly)
         {"2222", "2222.5", damaged},
         {"2222", "1e400", damaged},
         {"2222", "9.3e18", damaged},
+        {"2222", "-9223372036854775809", damaged},
+        {"2222", "-9223372036854775808", ""},
         {R"("format":1)", R"("format":2.0)", "Die Datei stammt aus einer neueren Quillmoor-Version (Format 2)."},
         {R"("tags":[{)", R"("tags":[1,{)", damaged},
         {R"("tags":[{)", R"("tags":[[{"id":"00000000-0000-4000-8000-00000000000D","name":"x"}],{)", damaged},
