@@ -11,6 +11,8 @@
 
 #include <QDeadlineTimer>
 
+#include <malloc.h>
+
 namespace qm::VaultService {
 namespace {
 
@@ -83,6 +85,9 @@ QCoro::Task<> writeInSteps(QList<Record> records, ModelContext& context, Write w
             for (; next < records.size() && (next - first < fewestInStep || !deadline.hasExpired()); ++next)
                 write(records.at(next));
         });
+        // Each step leaves the copy of a table behind that it wrote to, and the next one needs a larger one: without
+        // a trim the heap would keep several of them.
+        ::malloc_trim(0);
         if (next < records.size()) {
             auto pausing = delay(0ms);
             co_await pausing;
@@ -202,7 +207,11 @@ QCoro::Task<ImportReport> importPayload(VaultPayload payload, VaultContents kind
     auto looking = localSnapshot(context, kinds);
     VaultMerge::Local local = co_await looking;
     auto planning = inBackground([payload = std::move(payload), local = std::move(local), kinds] {
-        return VaultMerge::plan(payload, local, kinds);
+        VaultMerge::Plan plan = VaultMerge::plan(payload, local, kinds);
+        // Planning took many small pieces, between which what is kept now lies; without a trim the heaps would hold
+        // them while the records are written.
+        ::malloc_trim(0);
+        return plan;
     });
     VaultMerge::Plan plan = co_await planning;
     auto applying = apply(std::move(plan), context);

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 namespace qm {
 namespace {
 
@@ -137,7 +139,12 @@ void VaultImportSheet::showHeader(const File& file)
 
 void VaultImportSheet::decrypt()
 {
-    const auto open = [file = m_file, password = m_password->secret()] { return Korvalune::open(file, password); };
+    const auto open = [file = m_file, password = m_password->secret()] {
+        VaultPayload payload = Korvalune::open(file, password);
+        // Reading a large file leaves many small pieces behind in the heaps, between the records that are kept.
+        ::malloc_trim(0);
+        return payload;
+    };
     perform(inBackground(open), [this](const VaultPayload& payload) { compare(payload); });
 }
 
@@ -212,7 +219,11 @@ FormSection* VaultImportSheet::remarksSection(const Preview& preview) const
 
 void VaultImportSheet::apply()
 {
-    perform(VaultService::importPayload(m_opened->payload, m_selected, m_context),
+    if (std::exchange(m_isHandedOver, true))
+        return;
+    // Once planned, the payload is let go of: a large one would otherwise be held beside its records. After a failed
+    // save the file is imported anew, which adds what is still missing.
+    perform(VaultService::importPayload(std::move(m_opened->payload), m_selected, m_context),
             [this](const VaultService::ImportReport& report) { showReport(report); });
 }
 
@@ -245,7 +256,7 @@ void VaultImportSheet::refresh()
     if (!m_opened)
         return;
 
-    if (!m_previewed || m_previewed->selected != m_selected) {
+    if (!m_isHandedOver && (!m_previewed || m_previewed->selected != m_selected)) {
         const VaultMerge::Plan plan = VaultMerge::plan(m_opened->payload, m_opened->local, m_selected);
         m_previewed = {m_selected,
                        plan.isEmpty(),
@@ -257,8 +268,10 @@ void VaultImportSheet::refresh()
         clearLayout(m_preview);
         append(m_preview, previewSection(*m_previewed));
         append(m_preview, remarksSection(*m_previewed));
+        // Planning leaves many small pieces in the heap, which the import would otherwise begin with.
+        ::malloc_trim(0);
     }
-    m_apply->setEnabled(!m_previewed->isEmpty && !isWorking());
+    m_apply->setEnabled(!m_isHandedOver && !m_previewed->isEmpty && !isWorking());
 }
 
 } // namespace qm

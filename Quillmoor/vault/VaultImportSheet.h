@@ -52,6 +52,8 @@ private:
     std::optional<Opened> m_opened;
     VaultContents m_selected;
     std::optional<Preview> m_previewed;
+    /// The payload went to the import, which alone holds it while the records are written.
+    bool m_isHandedOver = false;
     /// Each of these exists only while its page is shown.
     PasswordField* m_password = nullptr;
     QBoxLayout* m_preview = nullptr;

@@ -148,8 +148,8 @@ VaultPayload largeCatalogue(int hosts)
                               .createdAt = Date::now(),
                               .updatedAt = Date::now()});
         payload.knownHosts.append({QUuid::createUuid(), name + ".example", "ssh-ed25519",
-                                   "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI" + QString(43, 'x'), "SHA256:" + name,
-                                   "tofu", Date::now(), "Laptop"});
+                                   "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI" + QString(43, 'x'), "SHA256:" + name, "tofu",
+                                   Date::now(), "Laptop"});
     }
     return payload;
 }
