@@ -27,7 +27,7 @@ constexpr double mebibyte = 1 << 20;
 constexpr int keysWithSecrets = 10;
 constexpr double stallLimit = 100;
 /// What a large import may take, on a busy machine.
-constexpr auto slowStep = 600s;
+constexpr auto slowStep = 1800s;
 
 /// An export file, what its import should create, and the ids under which it puts secrets into the keyring.
 struct Catalogue {

@@ -268,10 +268,15 @@ Secret VaultPayload::encode() const
 
 VaultPayload VaultPayload::decode(QByteArrayView text)
 {
+    return decode([text, isRead = false]() mutable { return std::exchange(isRead, true) ? QByteArrayView() : text; });
+}
+
+VaultPayload VaultPayload::decode(const std::function<QByteArrayView()>& next)
+{
     VaultPayload payload;
     RecordLists lists(payload);
     Json object = json::parse(
-        text, [&](int depth, Json::parse_event_t event, Json& parsed) { return lists.take(depth, event, parsed); });
+        next, [&](int depth, Json::parse_event_t event, Json& parsed) { return lists.take(depth, event, parsed); });
     const QScopeGuard wipe([&] { json::wipe(object); });
     lists.check(object);
     payload.format = json::field<qint64>(object, "format");

@@ -172,8 +172,9 @@ TEST_F(VaultServiceTest, AnImportStoppedBetweenItsStepsLeavesWholeRecordsAndTheS
         const QList<Host> hosts = onDisk<Host>();
         const QList<HostGroup> groups = onDisk<HostGroup>();
         for (const Host& stored : hosts) {
-            if (stored.id != host.id)
+            if (stored.id != host.id) {
                 ASSERT_EQ(stored, imported.value(stored.id));
+            }
         }
         EXPECT_TRUE(hosts.size() == 1 || groups.size() == 2) << "a host came before its group";
         if (stopped || hosts.size() == 1 || hosts.size() == count + 1)

@@ -180,6 +180,36 @@ TEST(KorvaluneTest, ReadsNeitherPipesNorHugeFiles)
     EXPECT_LT(rise, 16);
 }
 
+/// Hosts, each with a trusted key.
+VaultPayload largePayload(int hosts)
+{
+    VaultPayload payload;
+    for (int index = 0; index < hosts; ++index) {
+        const QString name = QString("node%1").arg(index);
+        payload.hosts.append({.id = QUuid::createUuid(), .name = name, .address = name + ".example", .user = "u"});
+        payload.knownHosts.append(
+            {.id = QUuid::createUuid(), .hostPattern = name + ".example", .keyType = "ssh-ed25519"});
+    }
+    return payload;
+}
+
+TEST(KorvaluneTest, ALargeFileIsDecryptedAsItIsReadAndNotHeldTwice)
+{
+    const VaultPayload payload = largePayload(50'000);
+    const Secret text = payload.encode();
+    const QByteArray file = Korvalune::seal(payload, password, cheap);
+    const double textMebibytes = double(text.size()) / (1 << 20);
+
+    VaultPayload decoded;
+    const double reading = peakMemoryRiseOf([&] { decoded = VaultPayload::decode(text.view()); });
+    decoded = {};
+    const double opening = peakMemoryRiseOf([&] { decoded = Korvalune::open(file, password); });
+    EXPECT_EQ(decoded, payload);
+    // The decrypted text held whole would add all of its size.
+    EXPECT_LT(opening, reading + 0.75 * textMebibytes) << reading << " MiB to read the text alone";
+    EXPECT_EQ(refusal(file, Secret("falsch")), "Passwort falsch oder Datei beschädigt.");
+}
+
 TEST(KorvaluneTest, ALargePayloadIsReadWithoutATreeOfItsWholeText)
 {
     VaultPayload payload;
