@@ -68,8 +68,9 @@ Stored storePasswords(const QMap<QUuid, Secret>& passwords, const QHash<QUuid, Q
     return stored;
 }
 
-/// How long the main thread writes records at most before it lets other work in, and how many it writes at least:
-/// each step also copies the tables that it writes to, which at a few hundred thousand records takes some of that time.
+/// How long the main thread writes records at most before it lets other work in, and how many it writes at least: each
+/// step also copies the tables that it writes to, which at a few hundred thousand records takes longer than that, and
+/// steps of a few records each would then take very long.
 constexpr auto stepTime = 8ms;
 constexpr qsizetype fewestInStep = 500;
 
