@@ -1,113 +1,249 @@
+#include "Quillmoor/app/RootView.h"
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/store/ModelContainer.h"
-#include "Quillmoor/vault/VaultService.h"
-#include "QuillmoorPlatform/base/Files.h"
+#include "Quillmoor/ui/Identifier.h"
+#include "Quillmoor/ui/Layout.h"
+#include "Quillmoor/ui/Sheet.h"
+#include "Quillmoor/vault/VaultSettingsSection.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
 #include "bench/Bench.h"
+#include "bench/LongestStall.h"
 #include "tests/support/Support.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace qm::bench {
 namespace {
 
 using namespace test;
 
-constexpr qint64 mebibyte = 1 << 20;
-constexpr qint64 fileSize = 40'000'000;
+constexpr double mebibyte = 1 << 20;
 constexpr int keysWithSecrets = 10;
+constexpr double stallLimit = 100;
+/// What a large import may take, on a busy machine.
+constexpr auto slowStep = 1800s;
 
-/// An export file, and the ids under which its import puts secrets into the keyring.
+/// An export file, what its import should create, and the ids under which it puts secrets into the keyring.
 struct Catalogue {
-    QByteArray file;
+    QString path;
+    qsizetype hosts = 0;
+    qsizetype tags = 0;
     QList<QUuid> keys;
     QList<QUuid> passwords;
+
+    double mebibytes() const { return double(QFileInfo(path).size()) / mebibyte; }
 };
 
-/// The export of a large catalogue: hosts with a trusted host key each, a few keys and passwords, the settings.
-Catalogue exportFile(const Secret& password)
+VaultPayload emptyPayload(VaultContents contents)
 {
-    VaultPayload payload{.exportedAt = Date::now(),
-                         .device = "Rechenzentrum",
-                         .contents = {VaultContent::hosts, VaultContent::privateKeys, VaultContent::knownHosts,
-                                      VaultContent::settings, VaultContent::passwords}};
-    const VaultTag tag{QUuid::createUuid(), "prod"};
-    payload.tags = {tag};
-    const QString hostKey = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI" + QString(43, 'x');
-    for (int index = 0; index < keysWithSecrets; ++index) {
-        const KeyMaterial::Key key = KeyMaterial::generateEd25519(QString("key%1").arg(index));
-        payload.keys.append({QUuid::createUuid(), QString("Key %1").arg(index), "ed25519", key.info.publicKeyOpenSSH,
-                             key.info.fingerprint, false, Date::now(), key.material});
-    }
-    for (int index = 0; payload.encode().size() < fileSize;) {
-        for (int step = 0; step < 1000; ++step, ++index) {
-            const QString name = QString("node%1").arg(index);
-            VaultHost host{.id = QUuid::createUuid(),
-                           .name = name,
-                           .address = name + ".rack.example",
-                           .user = "admin",
-                           .authMethodRaw = "password",
-                           .tagIDs = {tag.id},
-                           .colorHex = "#336699",
-                           .tmuxModeRaw = "inherit",
-                           .startCommand = "tail -f /var/log/syslog",
-                           .detectedOSRaw = "debian",
-                           .sortIndex = index,
-                           .createdAt = Date::now(),
-                           .updatedAt = Date::now()};
-            if (index < keysWithSecrets)
-                payload.passwords[host.id] = Secret("geheim");
-            payload.hosts.append(host);
-            payload.knownHosts.append({QUuid::createUuid(), host.address, "ssh-ed25519", hostKey, "SHA256:" + name,
-                                       "tofu", Date::now(), "Laptop"});
-        }
-    }
-    payload.settings = {{"terminal.fontSize", qint64(14)}, {"window.opacity", 0.95}};
-    Catalogue catalogue{Korvalune::seal(payload, password), {}, payload.passwords.keys()};
+    return {.exportedAt = Date::now(), .device = "Rechenzentrum", .contents = std::move(contents)};
+}
+
+/// Writes the payload sealed into the folder and notes what it holds.
+Catalogue written(const VaultPayload& payload, const QString& path, const Secret& password)
+{
+    writeFile(path, Korvalune::seal(payload, password));
+    Catalogue catalogue{path, payload.hosts.size(), payload.tags.size(), {}, payload.passwords.keys()};
     for (const VaultKey& key : payload.keys)
         catalogue.keys.append(key.id);
     return catalogue;
 }
 
-/// The steps of the import sheet, each holding what the sheet holds while the next one runs.
-void importFile(const QString& path, const Secret& password, ModelContext& context)
+/// A host with a trusted host key, as a data centre would have hundreds of thousands.
+void addHost(VaultPayload& payload, int index)
 {
-    QByteArray file = Korvalune::readFile(path);
-    const Korvalune::Header header = Korvalune::readHeader(file);
-    const VaultPayload payload = Korvalune::open(file, password);
-    file = {};
-    const VaultMerge::Local local = await(VaultService::localSnapshot(context, payload.contents));
-    const VaultMerge::Plan preview = VaultMerge::plan(payload, local, header.contents);
-    const VaultService::ImportReport report = await(VaultService::importPayload(payload, payload.contents, context));
-    if (report.newHosts != preview.newHosts.size() || report.newKeys != keysWithSecrets ||
-        report.passwords != keysWithSecrets)
-        throw Error("the import took less than its preview promised");
+    const QString name = QString("node%1").arg(index);
+    VaultHost host{.id = QUuid::createUuid(),
+                   .name = name,
+                   .address = name + ".rack.example",
+                   .user = "admin",
+                   .authMethodRaw = "password",
+                   .tagIDs = {payload.tags.first().id},
+                   .colorHex = "#336699",
+                   .tmuxModeRaw = "inherit",
+                   .startCommand = "tail -f /var/log/syslog",
+                   .detectedOSRaw = "debian",
+                   .sortIndex = index,
+                   .createdAt = Date::now(),
+                   .updatedAt = Date::now()};
+    if (index < keysWithSecrets)
+        payload.passwords[host.id] = Secret("geheim");
+    static const QString hostKey = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI" + QString(43, 'x');
+    payload.knownHosts.append(
+        {QUuid::createUuid(), host.address, "ssh-ed25519", hostKey, "SHA256:" + name, "tofu", Date::now(), "Laptop"});
+    payload.hosts.append(std::move(host));
 }
 
-/// Measured in this process around the calls that the import sheet makes, from reading the file to the report.
-const Benchmark vaultImport("vault-import", [] {
-    const Secret password("lang genug");
-    const QTemporaryDir folder;
-    const QString path = folder.filePath("catalogue.korvalune");
-    const Catalogue catalogue = exportFile(password);
-    writeFile(path, catalogue.file);
-    const qint64 size = QFileInfo(path).size();
-    const double fileMebibytes = double(size) / mebibyte;
-    const double derivation = double(Argon2id::Parameters().memoryKiB) / 1024;
+/// The export of a large catalogue of about that many bytes: a few keys and passwords, the settings, and hosts.
+Catalogue hostsExport(qint64 size, const QString& path, const Secret& password)
+{
+    VaultPayload payload = emptyPayload({VaultContent::hosts, VaultContent::privateKeys, VaultContent::knownHosts,
+                                         VaultContent::settings, VaultContent::passwords});
+    payload.tags = {{QUuid::createUuid(), "prod"}};
+    for (int index = 0; index < keysWithSecrets; ++index) {
+        const KeyMaterial::Key key = KeyMaterial::generateEd25519(QString("key%1").arg(index));
+        payload.keys.append({QUuid::createUuid(), QString("Key %1").arg(index), "ed25519", key.info.publicKeyOpenSSH,
+                             key.info.fingerprint, false, Date::now(), key.material});
+    }
+    payload.settings = {{"terminal.fontSize", qint64(14)}, {"window.opacity", 0.95}};
+    // Encoding the whole payload after every few hosts would take longer than the import.
+    for (qint64 encoded = payload.encode().size(); encoded < size; encoded = payload.encode().size()) {
+        const qsizetype before = payload.hosts.size();
+        for (int index = 0; index < 1000; ++index)
+            addHost(payload, int(payload.hosts.size()));
+        const double perHost = double(payload.encode().size() - encoded) / double(payload.hosts.size() - before);
+        while (payload.hosts.size() < before + qsizetype(double(size - encoded) / perHost))
+            addHost(payload, int(payload.hosts.size()));
+    }
+    return written(payload, path, password);
+}
 
-    ModelContainer store;
-    const double rise = peakMemoryRiseOf([&] { importFile(path, password, store.mainContext()); });
+/// Tags of distinct names and nothing else.
+Catalogue tagsExport(int count, const QString& path, const Secret& password)
+{
+    VaultPayload payload = emptyPayload({VaultContent::hosts});
+    for (int index = 0; index < count; ++index)
+        payload.tags.append({QUuid::createUuid(), QString("tag%1").arg(index)});
+    return written(payload, path, password);
+}
+
+/// The settings section in a window of its own, whose import sheet is driven as a user would.
+class ImportSheet {
+public:
+    explicit ImportSheet(ModelContext& context)
+    {
+        m_window.setLayout(padded(20, vbox(0, {new VaultSettingsSection(context), Stretch()})));
+        m_window.resize(720, 860);
+        m_window.show();
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            throw Error("the window did not come");
+    }
+
+    /// Chooses the file, decrypts it and waits for the preview.
+    void open(const Catalogue& catalogue, const Secret& password)
+    {
+        click("vault.import");
+        click("vaultimport.file");
+        QFileDialog* dialog = nullptr;
+        if (!eventually([&] { return (dialog = qobject_cast<QFileDialog*>(attachedSheet(&m_window))); }))
+            throw Error("no file dialog");
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(catalogue.path);
+        static_cast<QDialog*>(dialog)->accept();
+        control<QLineEdit>("vaultimport.password")->setText(password.text());
+        click("vaultimport.decrypt");
+        if (!eventually([&] { return control("vaultimport.apply", slowStep)->isEnabled(); }, slowStep))
+            throw Error("the preview did not come");
+    }
+
+    /// Presses "Übernehmen" and waits for the report.
+    void apply()
+    {
+        click("vaultimport.apply");
+        control("vaultimport.done", slowStep);
+    }
+
+    void close() { click("vaultimport.close"); }
+
+private:
+    template <typename Widget = QWidget>
+    static Widget* control(const QString& identifier, std::chrono::milliseconds limit = 20s)
+    {
+        std::optional<SelfTestFrames::Control> found;
+        if (!eventually([&] { return (found = SelfTestFrames::find(identifier)).has_value(); }, limit))
+            throw Error("never shown: " + identifier);
+        return qobject_cast<Widget*>(found->widget);
+    }
+
+    static void click(const QString& identifier) { control<QAbstractButton>(identifier)->click(); }
+
+    QWidget m_window;
+};
+
+void forgetSecrets(const Catalogue& catalogue)
+{
     for (const QUuid& id : catalogue.keys)
         KeyStore::remove(KeyStore::keyService, uuidString(id));
     for (const QUuid& id : catalogue.passwords)
         KeyStore::remove(KeyStore::passwordService, uuidString(id));
-    report({QString("memory, import of %1 MB export").arg(size / 1'000'000),
-            "MiB",
-            "file + KDF",
-            {rise, fileMebibytes + derivation},
-            atMost(3)});
+}
+
+void expectAllIn(const Catalogue& catalogue, const ModelContext& context)
+{
+    if (context.all<Host>().size() != catalogue.hosts || context.all<Tag>().size() != catalogue.tags)
+        throw Error("the import did not store every record of the file");
+}
+
+/// How far the import raises the process's peak memory, from choosing the file to the report.
+double memoryOfImport(const Catalogue& catalogue, const Secret& password)
+{
+    // On disk, as the user's: a store in memory would hold all that it writes.
+    const QTemporaryDir data;
+    ModelContainer store(data.path());
+    ImportSheet sheet(store.mainContext());
+    const double rise = peakMemoryRiseOf([&] {
+        sheet.open(catalogue, password);
+        sheet.apply();
+    });
+    sheet.close();
+    expectAllIn(catalogue, store.mainContext());
+    forgetSecrets(catalogue);
+    return rise;
+}
+
+/// The longest time for which the main thread did not turn while the import was applied, with the main window and
+/// its host list on screen.
+double stallOfApply(const Catalogue& catalogue, const Secret& password)
+{
+    const QTemporaryDir data;
+    ModelContainer store(data.path());
+    RootView window(store.mainContext());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        throw Error("the window did not come");
+    ImportSheet sheet(store.mainContext());
+    sheet.open(catalogue, password);
+    double stall = 0;
+    {
+        const LongestStall watch;
+        sheet.apply();
+        stall = watch.milliseconds();
+    }
+    sheet.close();
+    expectAllIn(catalogue, store.mainContext());
+    forgetSecrets(catalogue);
+    return stall;
+}
+
+/// Through the import sheet, as a user imports: memory from choosing the file to the report, and the stall while the
+/// records go in.
+const Benchmark vaultImport("vault-import", [] {
+    const Secret password("lang genug");
+    const double derivation = double(Argon2id::Parameters().memoryKiB) / 1024;
+    const QTemporaryDir folder;
+    for (const qint64 size : {40'000'000, 200'000'000}) {
+        const QString megabytes = QString::number(size / 1'000'000);
+        const Catalogue catalogue = hostsExport(size, folder.filePath(megabytes + ".korvalune"), password);
+        report({QString("memory, import of %1 MB export").arg(megabytes),
+                "MiB",
+                "3 × file + KDF",
+                {memoryOfImport(catalogue, password), 3 * catalogue.mebibytes() + derivation},
+                atMost(1)});
+        report({QString("longest stall, apply of %1 MB export").arg(megabytes),
+                "ms",
+                "limit",
+                {stallOfApply(catalogue, password), stallLimit},
+                atMost(1)});
+        QFile::remove(catalogue.path);
+    }
+    const Catalogue tags = tagsExport(1'000'000, folder.filePath("tags.korvalune"), password);
+    report(
+        {"longest stall, apply of 1000000 tags", "ms", "limit", {stallOfApply(tags, password), stallLimit}, atMost(1)});
 });
 
 } // namespace

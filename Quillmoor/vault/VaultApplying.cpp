@@ -9,8 +9,14 @@
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
 
+#include <QDeadlineTimer>
+
+#include <malloc.h>
+
 namespace qm::VaultService {
 namespace {
+
+using namespace std::chrono_literals;
 
 /// What became of a series of secrets that were to be stored.
 struct Stored {
@@ -62,12 +68,33 @@ Stored storePasswords(const QMap<QUuid, Secret>& passwords, const QHash<QUuid, Q
     return stored;
 }
 
-template <typename Record>
-int insertAll(const QList<Record>& records, ModelContext& context)
+/// How long the main thread writes records at most before it lets other work in, and how many it writes at least: each
+/// step also copies the tables that it writes to, which at a few hundred thousand records takes longer than that, and
+/// steps of a few records each would then take very long.
+constexpr auto stepTime = 8ms;
+constexpr qsizetype fewestInStep = 500;
+
+/// Writes each of the records in steps, each saved whole, so that the window stays responsive and a stop between two
+/// steps leaves whole records. The list is let go once it is written.
+template <typename Record, typename Write>
+QCoro::Task<> writeInSteps(QList<Record> records, ModelContext& context, Write write)
 {
-    for (const Record& record : records)
-        context.insert(fromVault(record));
-    return int(records.size());
+    for (qsizetype next = 0; next < records.size();) {
+        const QDeadlineTimer deadline(stepTime);
+        const qsizetype first = next;
+        context.transaction([&] {
+            for (; next < records.size() && (next - first < fewestInStep || !deadline.hasExpired()); ++next)
+                write(records.at(next));
+        });
+        // Each step leaves the copy of a table behind that it wrote to, and the next one needs a larger one: without
+        // a trim the heap would keep several of them.
+        ::malloc_trim(0);
+        if (next < records.size()) {
+            auto pausing = delay(0ms);
+            co_await pausing;
+        }
+    }
+    records = {};
 }
 
 bool updateHost(VaultHost newer, ModelContext& context)
@@ -80,21 +107,37 @@ bool updateHost(VaultHost newer, ModelContext& context)
     });
 }
 
-void saveRecords(const VaultMerge::Plan& plan, const QSet<QUuid>& storedKeys, ModelContext& context,
-                 ImportReport& report)
+/// Keys, groups and tags go before the hosts, and are saved before them, so that no host ever refers to a record that
+/// is not there yet: the store would drop such a reference.
+QCoro::Task<> saveRecords(VaultMerge::Plan plan, QSet<QUuid> storedKeys, ModelContext& context, ImportReport& report,
+                          bool& keysSaved)
 {
-    context.transaction([&] {
-        for (const VaultKey& key : plan.newKeys) {
-            if (storedKeys.contains(key.id))
-                context.insert(fromVault(key));
-        }
-        report.newGroups = insertAll(plan.newGroups, context);
-        report.newTags = insertAll(plan.newTags, context);
-        report.newHosts = insertAll(plan.newHosts, context);
-        report.newKnownHosts = insertAll(plan.newKnownHosts, context);
-        for (const VaultHost& host : plan.updatedHosts)
-            report.updatedHosts += updateHost(host, context) ? 1 : 0;
-    });
+    QList<VaultKey> keys;
+    for (VaultKey& key : plan.newKeys) {
+        if (storedKeys.contains(key.id))
+            keys.append(std::move(key));
+    }
+    plan.newKeys = {};
+    const auto insert = [&context](const auto& record) { context.insert(fromVault(record)); };
+    auto writingKeys = writeInSteps(std::move(keys), context, insert);
+    co_await writingKeys;
+    keysSaved = true;
+
+    report.newGroups = int(plan.newGroups.size());
+    auto writingGroups = writeInSteps(std::exchange(plan.newGroups, {}), context, insert);
+    co_await writingGroups;
+    report.newTags = int(plan.newTags.size());
+    auto writingTags = writeInSteps(std::exchange(plan.newTags, {}), context, insert);
+    co_await writingTags;
+    report.newHosts = int(plan.newHosts.size());
+    auto writingHosts = writeInSteps(std::exchange(plan.newHosts, {}), context, insert);
+    co_await writingHosts;
+    const auto update = [&](const VaultHost& host) { report.updatedHosts += updateHost(host, context) ? 1 : 0; };
+    auto updatingHosts = writeInSteps(std::exchange(plan.updatedHosts, {}), context, update);
+    co_await updatingHosts;
+    report.newKnownHosts = int(plan.newKnownHosts.size());
+    auto writingKnownHosts = writeInSteps(std::exchange(plan.newKnownHosts, {}), context, insert);
+    co_await writingKnownHosts;
 }
 
 void saveSettings(const QMap<QString, VaultSetting>& values, ImportReport& report)
@@ -129,36 +172,51 @@ QCoro::Task<ImportReport> apply(VaultMerge::Plan plan, ModelContext& context)
                         .lockedPatterns = plan.newlyConflicted,
                         .missingKeys = plan.missingKeys,
                         .failures = keys.failures};
+    const QMap<QUuid, Secret> passwords = std::exchange(plan.passwords, {});
+    const QMap<QString, VaultSetting> settings = std::exchange(plan.settings, {});
+    bool keysSaved = false;
     std::exception_ptr failedSave;
     try {
-        saveRecords(plan, keys.ids, context, report);
+        auto saving = saveRecords(std::move(plan), keys.ids, context, report, keysSaved);
+        co_await saving;
     } catch (const StoreError&) {
         failedSave = std::current_exception();
     }
     if (failedSave) {
-        auto discarding = inBackground([ids = keys.created] { discardKeys(ids); });
-        co_await discarding;
+        if (!keysSaved) {
+            auto discarding = inBackground([ids = keys.created] { discardKeys(ids); });
+            co_await discarding;
+        }
         std::rethrow_exception(failedSave);
     }
 
-    QHash<QUuid, QString> hostNames;
-    for (const QList<Host> hosts = context.all<Host>(); const Host& host : hosts)
-        hostNames.insert(host.id, host.displayName());
-    auto storingPasswords =
-        inBackground([passwords = plan.passwords, hostNames] { return storePasswords(passwords, hostNames); });
-    const Stored passwords = co_await storingPasswords;
-    report.passwords = int(passwords.ids.size());
-    report.failures += passwords.failures;
+    auto storingPasswords = inBackground([passwords, hosts = context.all<Host>()] {
+        QHash<QUuid, QString> hostNames;
+        for (const Host& host : hosts)
+            hostNames.insert(host.id, host.displayName());
+        return storePasswords(passwords, hostNames);
+    });
+    const Stored storedPasswords = co_await storingPasswords;
+    report.passwords = int(storedPasswords.ids.size());
+    report.failures += storedPasswords.failures;
 
-    saveSettings(plan.settings, report);
+    saveSettings(settings, report);
     co_return report;
 }
 
 QCoro::Task<ImportReport> importPayload(VaultPayload payload, VaultContents kinds, ModelContext& context)
 {
     auto looking = localSnapshot(context, kinds);
-    const VaultMerge::Local local = co_await looking;
-    auto applying = apply(VaultMerge::plan(payload, local, kinds), context);
+    VaultMerge::Local local = co_await looking;
+    auto planning = inBackground([payload = std::move(payload), local = std::move(local), kinds] {
+        VaultMerge::Plan plan = VaultMerge::plan(payload, local, kinds);
+        // Planning took many small pieces, between which what is kept now lies; without a trim the heaps would hold
+        // them while the records are written.
+        ::malloc_trim(0);
+        return plan;
+    });
+    VaultMerge::Plan plan = co_await planning;
+    auto applying = apply(std::move(plan), context);
     co_return co_await applying;
 }
 

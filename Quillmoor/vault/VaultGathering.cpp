@@ -13,12 +13,19 @@ namespace qm::VaultService {
 namespace {
 
 template <typename T>
-auto exported(const ModelContext& context)
+auto exported(const QList<T>& stored)
 {
     QList<decltype(toVault(T()))> records;
-    for (const QList<T> stored = context.all<T>(); const T& record : stored)
+    records.reserve(stored.size());
+    for (const T& record : stored)
         records.append(toVault(record));
     return records;
+}
+
+template <typename T>
+auto exported(const ModelContext& context)
+{
+    return exported(context.all<T>());
 }
 
 VaultPayload withoutSecrets(const VaultContents& kinds, const ModelContext& context)
@@ -104,18 +111,24 @@ QCoro::Task<VaultMerge::Local> localSnapshot(const ModelContext& context, VaultC
     });
     const std::pair<QSet<QUuid>, QSet<QUuid>> lacking = co_await asking;
 
-    // The records are read only now, since the keyring may have waited long for its password.
-    VaultMerge::Local local{.groups = exported<HostGroup>(context),
-                            .tags = exported<Tag>(context),
-                            .hosts = exported<Host>(context),
-                            .keys = exported<SSHKeyRef>(context),
-                            .knownHosts = exported<KnownHost>(context),
-                            .keysWithoutMaterial = lacking.first};
-    for (const VaultHost& host : std::as_const(local.hosts)) {
-        if (!lacking.second.contains(host.id))
-            local.hostsWithPassword.insert(host.id);
-    }
-    co_return local;
+    // The records are read only now, since the keyring may have waited long for its password; and they are copied
+    // on another thread, which a large catalogue would keep the window waiting for.
+    auto copying =
+        inBackground([groups = context.all<HostGroup>(), tags = context.all<Tag>(), hosts = context.all<Host>(),
+                      keys = context.all<SSHKeyRef>(), knownHosts = context.all<KnownHost>(), lacking] {
+            VaultMerge::Local local{.groups = exported(groups),
+                                    .tags = exported(tags),
+                                    .hosts = exported(hosts),
+                                    .keys = exported(keys),
+                                    .knownHosts = exported(knownHosts),
+                                    .keysWithoutMaterial = lacking.first};
+            for (const VaultHost& host : std::as_const(local.hosts)) {
+                if (!lacking.second.contains(host.id))
+                    local.hostsWithPassword.insert(host.id);
+            }
+            return local;
+        });
+    co_return co_await copying;
 }
 
 } // namespace qm::VaultService

@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 namespace qm {
 namespace {
 
@@ -147,7 +149,12 @@ void VaultImportSheet::showHeader(const File& file)
 
 void VaultImportSheet::decrypt()
 {
-    const auto open = [file = m_file, password = m_password->secret()] { return Korvalune::open(file, password); };
+    const auto open = [file = m_file, password = m_password->secret()] {
+        VaultPayload payload = Korvalune::open(file, password);
+        // Reading a large file leaves many small pieces behind in the heaps, between the records that are kept.
+        ::malloc_trim(0);
+        return payload;
+    };
     perform(inBackground(open), [this](const VaultPayload& payload) { compare(payload); });
 }
 
@@ -177,32 +184,33 @@ void VaultImportSheet::showPlan(Opened opened)
     refresh();
 }
 
-FormSection* VaultImportSheet::previewSection(const VaultMerge::Plan& plan) const
+FormSection* VaultImportSheet::previewSection(const Preview& preview) const
 {
     auto* section = new FormSection(Tr::tr("Vorschau"));
-    if (plan.isEmpty()) {
+    if (preview.isEmpty) {
         const QString text = Tr::tr("Nichts Neues: Dieses Gerät hat schon alles (oder einen neueren Stand).");
         section->add(named(paragraph(text, uiFont(), Palette::secondary), "nothing"));
     }
-    const auto addCount = [&](const QString& title, qsizetype count, const char* key) {
-        if (count > 0)
-            section->addRow(title, named(valueLabel(QString::number(count)), QString("plan.") + key));
+    const auto* count = preview.counts.begin();
+    const auto addCount = [&](const QString& title, const char* key) {
+        if (const qsizetype value = *count++; value > 0)
+            section->addRow(title, named(valueLabel(QString::number(value)), QString("plan.") + key));
     };
-    addCount(Tr::tr("Neue Hosts"), plan.newHosts.size(), "newHosts");
-    addCount(Tr::tr("Aktualisiert (neuerer Stand)"), plan.updatedHosts.size(), "updatedHosts");
-    addCount(Tr::tr("Unverändert"), plan.unchangedHosts, "unchangedHosts");
-    addCount(Tr::tr("Neue Gruppen"), plan.newGroups.size(), "newGroups");
-    addCount(Tr::tr("Neue Tags"), plan.newTags.size(), "newTags");
-    addCount(Tr::tr("Neue Keys"), plan.newKeys.size() + plan.completedKeys.size(), "newKeys");
-    addCount(Tr::tr("Neue Known Hosts"), plan.newKnownHosts.size(), "newKnownHosts");
-    addCount(Tr::tr("Passwörter"), plan.passwords.size(), "passwords");
-    addCount(Tr::tr("Einstellungen"), plan.settings.size(), "settings");
+    addCount(Tr::tr("Neue Hosts"), "newHosts");
+    addCount(Tr::tr("Aktualisiert (neuerer Stand)"), "updatedHosts");
+    addCount(Tr::tr("Unverändert"), "unchangedHosts");
+    addCount(Tr::tr("Neue Gruppen"), "newGroups");
+    addCount(Tr::tr("Neue Tags"), "newTags");
+    addCount(Tr::tr("Neue Keys"), "newKeys");
+    addCount(Tr::tr("Neue Known Hosts"), "newKnownHosts");
+    addCount(Tr::tr("Passwörter"), "passwords");
+    addCount(Tr::tr("Einstellungen"), "settings");
     return section;
 }
 
-FormSection* VaultImportSheet::remarksSection(const VaultMerge::Plan& plan) const
+FormSection* VaultImportSheet::remarksSection(const Preview& preview) const
 {
-    if (plan.newlyConflicted.isEmpty() && plan.missingKeys.isEmpty())
+    if (preview.conflicts.isEmpty() && preview.missingKeys.isEmpty())
         return nullptr;
     auto* section = new FormSection(Tr::tr("Hinweise"));
     const auto addRemark = [&](const char* symbol, const QString& text, const QStringList& names, const char* key) {
@@ -214,21 +222,26 @@ FormSection* VaultImportSheet::remarksSection(const VaultMerge::Plan& plan) cons
     };
     addRemark("lock.trianglebadge.exclamationmark",
               Tr::tr("Widersprüchliche Host-Keys, diese Hosts werden gesperrt: %1. Klären unter Known Hosts."),
-              plan.newlyConflicted, "conflicts");
+              preview.conflicts, "conflicts");
     addRemark("key.slash", Tr::tr("Keys fehlen auf diesem Gerät: %1. Die betroffenen Hosts brauchen danach einen Key."),
-              plan.missingKeys, "missingKeys");
+              preview.missingKeys, "missingKeys");
     return section;
 }
 
 void VaultImportSheet::apply()
 {
-    perform(VaultService::importPayload(m_opened->payload, m_selected, m_context),
+    if (std::exchange(m_isHandedOver, true))
+        return;
+    // Once planned, the payload is let go of: a large one would otherwise be held beside its records. After a failed
+    // save the file is imported anew, which adds what is still missing.
+    perform(VaultService::importPayload(std::move(m_opened->payload), m_selected, m_context),
             [this](const VaultService::ImportReport& report) { showReport(report); });
 }
 
 void VaultImportSheet::showReport(const VaultService::ImportReport& report)
 {
     m_opened.reset();
+    m_previewed.reset();
     m_preview = nullptr;
 
     QList<QWidget*> details{named(paragraph(summaryOf(report)), "summary")};
@@ -253,11 +266,22 @@ void VaultImportSheet::refresh()
     if (!m_opened || !m_apply)
         return;
 
-    const VaultMerge::Plan plan = VaultMerge::plan(m_opened->payload, m_opened->local, m_selected);
-    m_apply->setEnabled(!plan.isEmpty() && !isWorking());
-    clearLayout(m_preview);
-    append(m_preview, previewSection(plan));
-    append(m_preview, remarksSection(plan));
+    if (!m_isHandedOver && (!m_previewed || m_previewed->selected != m_selected)) {
+        const VaultMerge::Plan plan = VaultMerge::plan(m_opened->payload, m_opened->local, m_selected);
+        m_previewed = {m_selected,
+                       plan.isEmpty(),
+                       {plan.newHosts.size(), plan.updatedHosts.size(), plan.unchangedHosts, plan.newGroups.size(),
+                        plan.newTags.size(), plan.newKeys.size() + plan.completedKeys.size(), plan.newKnownHosts.size(),
+                        plan.passwords.size(), plan.settings.size()},
+                       plan.newlyConflicted,
+                       plan.missingKeys};
+        clearLayout(m_preview);
+        append(m_preview, previewSection(*m_previewed));
+        append(m_preview, remarksSection(*m_previewed));
+        // Planning leaves many small pieces in the heap, which the import would otherwise begin with.
+        ::malloc_trim(0);
+    }
+    m_apply->setEnabled(!m_isHandedOver && !m_previewed->isEmpty && !isWorking());
 }
 
 } // namespace qm

@@ -29,9 +29,19 @@ private:
     void showHeader(const File& file);
     void decrypt();
     void compare(const VaultPayload& payload);
+    /// What the page shows of the plan for one selection, kept so that a redraw does not plan again.
+    struct Preview {
+        VaultContents selected;
+        bool isEmpty = true;
+        /// In the order of the rows.
+        std::array<qsizetype, 9> counts{};
+        QStringList conflicts;
+        QStringList missingKeys;
+    };
+
     void showPlan(Opened opened);
-    FormSection* previewSection(const VaultMerge::Plan& plan) const;
-    FormSection* remarksSection(const VaultMerge::Plan& plan) const;
+    FormSection* previewSection(const Preview& preview) const;
+    FormSection* remarksSection(const Preview& preview) const;
     void apply();
     void showReport(const VaultService::ImportReport& report);
     void refresh() override;
@@ -41,6 +51,9 @@ private:
     QByteArray m_file;
     std::optional<Opened> m_opened;
     VaultContents m_selected;
+    std::optional<Preview> m_previewed;
+    /// The payload went to the import, which alone holds it while the records are written.
+    bool m_isHandedOver = false;
     /// Each of these exists only while its page is shown.
     PasswordField* m_password = nullptr;
     QBoxLayout* m_preview = nullptr;

@@ -43,7 +43,10 @@ struct ImportReport {
     QStringList failures;
 };
 
-/// Carries a plan out. When the records cannot be saved it throws StoreError and leaves everything as it was.
+/// Carries a plan out, writing the records in short steps that the window stays responsive between. When a step cannot
+/// be saved it throws StoreError: the steps before it stay, each of whole records, as after a stop of the program
+/// there, and a secret is taken out of the keyring again only when no record of it was saved. Importing the same file
+/// once more completes it.
 QCoro::Task<ImportReport> apply(VaultMerge::Plan plan, ModelContext& context);
 
 /// Plans against what the device holds at this moment, and applies that.

@@ -34,27 +34,108 @@ namespace {
 
 constexpr int maximumDepth = 64;
 
-/// Copying, comparing and writing a value recurse, and the parser takes a NUL byte for the end of the text.
-void refuseHostileText(QByteArrayView text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (c == '\0')
-            throw JsonError(Tr::tr("Syntaxfehler"));
-        if (std::exchange(escaped, false))
-            continue;
-        if (c == '"')
-            inString = !inString;
-        else if (inString)
-            escaped = c == '\\';
-        else if (c == ']' || c == '}')
-            --depth;
-        else if ((c == '[' || c == '{') && ++depth > maximumDepth)
-            throw JsonError(Tr::tr("zu tief verschachtelt"));
+/// Copying, comparing and writing a value recurse, and the parser takes a NUL byte for the end of the text. The text
+/// may come in pieces.
+class HostileTextCheck {
+public:
+    void feed(QByteArrayView text)
+    {
+        for (const char c : text) {
+            if (c == '\0')
+                throw JsonError(Tr::tr("Syntaxfehler"));
+            if (std::exchange(m_escaped, false))
+                continue;
+            if (c == '"')
+                m_inString = !m_inString;
+            else if (m_inString)
+                m_escaped = c == '\\';
+            else if (c == ']' || c == '}')
+                --m_depth;
+            else if ((c == '[' || c == '{') && ++m_depth > maximumDepth)
+                throw JsonError(Tr::tr("zu tief verschachtelt"));
+        }
     }
-}
+
+private:
+    int m_depth = 0;
+    bool m_inString = false;
+    bool m_escaped = false;
+};
+
+/// Hands the pieces of a text to the parser one character at a time, each piece checked before the parser sees it.
+/// After a refused piece the text seems to end there, and the parser fails.
+class PieceReader {
+public:
+    explicit PieceReader(const std::function<QByteArrayView()>& next) : m_next(next) { fetch(); }
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char*;
+        using reference = const char&;
+
+        explicit Iterator(PieceReader* reader = nullptr) : m_reader(reader) {}
+
+        reference operator*() const { return m_reader->m_piece.data()[m_reader->m_position]; }
+        Iterator& operator++()
+        {
+            m_reader->advance();
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return isAtEnd() == other.isAtEnd(); }
+
+    private:
+        bool isAtEnd() const { return !m_reader || m_reader->m_piece.isEmpty(); }
+
+        PieceReader* m_reader;
+    };
+
+    Iterator begin() { return Iterator(this); }
+    static Iterator end() { return Iterator(); }
+
+    /// Rethrows the refusal of a piece, if there was one.
+    void check() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void advance()
+    {
+        if (++m_position == m_piece.size())
+            fetch();
+    }
+
+    void fetch()
+    {
+        m_position = 0;
+        m_piece = {};
+        if (m_failure)
+            return;
+        try {
+            m_piece = m_next();
+            m_check.feed(m_piece);
+        } catch (const JsonError&) {
+            m_failure = std::current_exception();
+            m_piece = {};
+        }
+    }
+
+    const std::function<QByteArrayView()>& m_next;
+    HostileTextCheck m_check;
+    QByteArrayView m_piece;
+    qsizetype m_position = 0;
+    std::exception_ptr m_failure;
+};
 
 void expectType(bool matches)
 {
@@ -87,8 +168,18 @@ Json parse(QByteArrayView text)
 
 Json parse(QByteArrayView text, const Json::parser_callback_t& keep)
 {
-    refuseHostileText(text);
+    HostileTextCheck().feed(text);
     Json value = Json::parse(text.begin(), text.end(), keep, false);
+    if (value.is_discarded())
+        throw JsonError(Tr::tr("Syntaxfehler"));
+    return value;
+}
+
+Json parse(const std::function<QByteArrayView()>& next, const Json::parser_callback_t& keep)
+{
+    PieceReader reader(next);
+    Json value = Json::parse(reader.begin(), PieceReader::end(), keep, false);
+    reader.check();
     if (value.is_discarded())
         throw JsonError(Tr::tr("Syntaxfehler"));
     return value;
@@ -155,8 +246,10 @@ void detail::read(const Json& value, qint64& integer)
     if (value.is_number_float()) {
         const double number = value.get<double>();
         expectType(std::isfinite(number) && number == std::trunc(number));
+        // The parser hands an integer beyond the range over as a double, which rounds one just below the lowest
+        // to the lowest itself: a double at either end is no integer of the range.
         constexpr double limit = 0x1p63;
-        if (number < -limit || number >= limit)
+        if (number <= -limit || number >= limit)
             throwOutOfRange();
         integer = qint64(number);
         return;

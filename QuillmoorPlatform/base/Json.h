@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -41,6 +42,9 @@ Json parse(QByteArrayView text);
 /// Like parse(), showing each part of the value to `keep` as soon as it is read. A part for which it answers false is
 /// left out, which spares a caller that takes the parts over the memory of the whole tree.
 Json parse(QByteArrayView text, const Json::parser_callback_t& keep);
+/// The same for a text that comes in pieces, so that it need not be held whole: `next` gives one after the other, and
+/// an empty one at the end. A piece is read before the next one is asked for.
+Json parse(const std::function<QByteArrayView()>& next, const Json::parser_callback_t& keep);
 
 /// UTF-8 with ascending keys; without white space unless an indent is given.
 QByteArray dump(const Json& value, int indent = -1);

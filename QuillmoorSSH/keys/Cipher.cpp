@@ -12,7 +12,9 @@ namespace {
 using openssl::bytes;
 using openssl::require;
 
-class Operation {
+} // namespace
+
+class Cipher::Operation {
 public:
     enum Direction { decrypting = 0, encrypting = 1 };
 
@@ -63,8 +65,6 @@ private:
     openssl::Handle<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free> m_context{EVP_CIPHER_CTX_new()};
 };
 
-} // namespace
-
 QByteArray Cipher::encrypt(QByteArrayView plaintext) const
 {
     Operation operation(*this, Operation::encrypting);
@@ -73,6 +73,26 @@ QByteArray Cipher::encrypt(QByteArrayView plaintext) const
     require(operation.finish());
     operation.getTag(message.data() + plaintext.size());
     return message;
+}
+
+Cipher::Decryption::Decryption(const Cipher& cipher)
+    : m_operation(std::make_unique<Operation>(cipher, Operation::decrypting))
+{
+}
+
+Cipher::Decryption::~Decryption() = default;
+
+void Cipher::Decryption::update(QByteArrayView piece, char* output)
+{
+    m_operation->process(piece, output);
+}
+
+bool Cipher::Decryption::finish(QByteArrayView tag)
+{
+    if (tag.size() != m_operation->tagSize())
+        return false;
+    m_operation->expectTag(tag.toByteArray());
+    return m_operation->finish();
 }
 
 std::optional<Secret> Cipher::decrypt(QByteArrayView message) const

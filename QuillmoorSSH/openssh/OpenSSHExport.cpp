@@ -69,17 +69,36 @@ QString withoutTokens(QString text)
     return text.replace('%', "%%");
 }
 
-/// Does what typing the start line does: it runs in the login shell, and a shell remains afterwards.
+/// The start line as the shell reads it when it is typed: a carriage return ends a line too. Anything else that a
+/// line of the file could not hold becomes a blank.
+QString typedLines(QString startLine)
+{
+    for (QChar& c : startLine) {
+        if (c == '\r')
+            c = '\n';
+        else if (c != '\n' && (c.category() == QChar::Other_Control || c.isSpace()))
+            c = ' ';
+    }
+    return startLine;
+}
+
+/// Does what typing the start line does: the login shell runs it as a whole, and a shell remains afterwards.
 QString remoteCommand(const QString& startLine)
 {
     static const QRegularExpression plain("^[A-Za-z0-9_ ./~-]+$");
-    QStringList commands;
-    for (const QString& line : startLine.split('\n', Qt::SkipEmptyParts)) {
+    const QString lines = typedLines(startLine);
+    QString command = lines;
+    if (lines.contains('\n')) {
+        // A line break may stand inside a quoted argument, such as the command for tmux, where it must reach the shell
+        // as it is. The file has one line for all of them, so printf makes them again from their escapes; and double
+        // quotes too, since ssh reads the file's line as words and would end the one in quotes there.
+        const QString escaped = QString(lines).replace('\\', "\\\\").replace('\n', "\\n").replace('"', "\\0042");
+        command = "eval \"$(printf '%b' " + StartupLine::quoted(escaped) + ")\"";
+    } else if (!plain.match(lines).hasMatch()) {
         // Through eval, an odd quote spoils neither the config file nor the command after it.
-        const QString command = singleLine(line);
-        commands.append(plain.match(command).hasMatch() ? command : "eval " + StartupLine::quoted(command));
+        command = "eval " + StartupLine::quoted(lines);
     }
-    return withoutTokens(commands.join("; ")) + "; exec $SHELL -l";
+    return withoutTokens(command) + "; exec $SHELL -l";
 }
 
 /// A key that some host uses. It has a file name when it is exported.

@@ -26,6 +26,7 @@ constexpr qsizetype saltSize = 16;
 constexpr qsizetype nonceSize = 12;
 constexpr qint64 newestVersion = 1;
 constexpr qint64 longestFile = 256 << 20;
+constexpr qsizetype pieceSize = 1 << 20;
 
 struct Container {
     Header header;
@@ -144,16 +145,32 @@ VaultPayload open(QByteArrayView file, const Secret& password)
     refuseEmpty(password);
     const Container container = parseContainer(file);
     const Secret key = Argon2id::deriveKey(password, container.header.salt, container.header.argon2);
-    const std::optional<Secret> text = cipherFor(key, container.nonce, container.prefix).decrypt(container.message);
-    if (!text)
-        throw KorvaluneError(Kind::wrongPasswordOrDamaged);
+
+    // The text is read as it is decrypted, a piece at a time, so that a large file is not held twice; but none of it
+    // counts until the tag has been checked at the end.
+    Cipher::Decryption decryption(cipherFor(key, container.nonce, container.prefix));
+    const QByteArrayView ciphertext = container.message.chopped(Cipher::gcmTagSize);
+    Secret piece = Secret::zeros(std::min(pieceSize, ciphertext.size()));
+    qsizetype offset = 0;
+    const std::function<QByteArrayView()> next = [&] {
+        const qsizetype size = std::min(pieceSize, ciphertext.size() - offset);
+        decryption.update(ciphertext.sliced(offset, size), piece.data());
+        offset += size;
+        return QByteArrayView(piece.data(), size);
+    };
+    std::optional<VaultPayload> payload;
     try {
-        VaultPayload payload = VaultPayload::decode(text->view());
-        refuseNewer(payload.format);
-        return payload;
+        payload = VaultPayload::decode(next);
     } catch (const JsonError&) {
-        throw KorvaluneError(Kind::damaged, Tr::tr("Inhalt"));
     }
+    while (offset < ciphertext.size())
+        next();
+    if (!decryption.finish(container.message.last(Cipher::gcmTagSize)))
+        throw KorvaluneError(Kind::wrongPasswordOrDamaged);
+    if (!payload)
+        throw KorvaluneError(Kind::damaged, Tr::tr("Inhalt"));
+    refuseNewer(payload->format);
+    return std::move(*payload);
 }
 
 QByteArray readFile(const QString& path)

@@ -5,6 +5,7 @@
 #include "QuillmoorSSH/openssh/KeyFileInfo.h"
 #include "QuillmoorSSH/vault/SyncMerge.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 #include <algorithm>
@@ -35,6 +36,9 @@ template <typename Record>
 QList<Record> withoutRepeatedIds(const QList<Record>& records)
 {
     const auto first = indexed(records, &Record::id);
+    // Most files repeat none, and a copy of a large catalogue would cost as much as the catalogue.
+    if (first.size() == records.size())
+        return records;
     QList<Record> unique;
     for (const Record& record : records) {
         if (first[record.id] == &record)
@@ -113,16 +117,16 @@ QString matchKey(const VaultHost& host)
 
 /// What becomes of one host of the file.
 struct HostMatch {
-    VaultHost imported;
+    const VaultHost* imported;
     /// None for a new host.
     const VaultHost* local = nullptr;
     /// Of all the hosts that have one counterpart, at most one updates it.
     bool updates = false;
 };
 
-QList<HostMatch> matchHosts(const QList<VaultHost>& imported, const QList<VaultHost>& local)
+/// The matches lead into the hosts, which must have no repeated ids.
+QList<HostMatch> matchHosts(const QList<VaultHost>& hosts, const QList<VaultHost>& local)
 {
-    const QList<VaultHost> hosts = withoutRepeatedIds(imported);
     const auto importedById = indexed(hosts, &VaultHost::id);
     const auto localById = indexed(local, &VaultHost::id);
     const auto localByKey = indexed(local, matchKey);
@@ -142,12 +146,12 @@ QList<HostMatch> matchHosts(const QList<VaultHost>& imported, const QList<VaultH
     for (const VaultHost& host : hosts) {
         const VaultHost* counterpart = counterpartOf(host);
         if (counterpart) {
-            const Date toBeat =
-                newest.contains(counterpart) ? matches[newest[counterpart]].imported.updatedAt : counterpart->updatedAt;
+            const Date toBeat = newest.contains(counterpart) ? matches[newest[counterpart]].imported->updatedAt
+                                                             : counterpart->updatedAt;
             if (host.updatedAt > toBeat)
                 newest[counterpart] = matches.size();
         }
-        matches.append({host, counterpart});
+        matches.append(HostMatch{&host, counterpart});
     }
     for (const qsizetype index : std::as_const(newest))
         matches[index].updates = true;
@@ -165,13 +169,13 @@ void planHosts(const VaultPayload& payload, const Local& local, const QList<Host
     const auto fileKeys = indexed(payload.keys, &VaultKey::id);
     QSet<QString> missingKeys;
     for (const HostMatch& match : matches) {
-        VaultHost host = match.imported;
+        VaultHost host = *match.imported;
         host.groupID = remapped(host.groupID, groups);
         host.tagIDs.removeIf([&](const QUuid& id) { return !tags.contains(id); });
         for (QUuid& id : host.tagIDs)
             id = tags[id];
         host.keyID = remapped(host.keyID, keys);
-        if (const std::optional<QUuid>& wanted = match.imported.keyID; wanted && !host.keyID) {
+        if (const std::optional<QUuid>& wanted = match.imported->keyID; wanted && !host.keyID) {
             missingKeys.insert(fileKeys.contains(*wanted) ? fileKeys[*wanted]->name : uuidString(*wanted));
             host.keyID = match.local ? match.local->keyID : std::nullopt;
         }
@@ -186,35 +190,68 @@ void planHosts(const VaultPayload& payload, const Local& local, const QList<Host
     plan.missingKeys = sorted(missingKeys);
 }
 
-QSet<QString> conflictedPatterns(const QList<VaultKnownHost>& knownHosts)
+KnownHostRecord recordOf(const VaultKnownHost& known)
 {
-    QList<KnownHostRecord> records;
-    for (const VaultKnownHost& known : knownHosts)
-        records.append({known.hostPattern, known.publicKey, known.source});
-    return KnownHostConsistency::conflictedPatterns(records);
+    return {known.hostPattern, known.publicKey, known.source};
+}
+
+/// Only a pattern that gains records can come to contradict itself, and only with two records or more.
+QStringList newlyConflicted(const QList<VaultKnownHost>& local, const QList<VaultKnownHost>& added)
+{
+    QHash<QString, qsizetype> counts;
+    for (const VaultKnownHost& known : added)
+        ++counts[known.hostPattern];
+    for (const VaultKnownHost& known : local) {
+        if (const auto count = counts.find(known.hostPattern); count != counts.end())
+            ++*count;
+    }
+    QHash<QString, QList<KnownHostRecord>> before, after;
+    for (const VaultKnownHost& known : local) {
+        if (counts.value(known.hostPattern) > 1) {
+            before[known.hostPattern].append(recordOf(known));
+            after[known.hostPattern].append(recordOf(known));
+        }
+    }
+    for (const VaultKnownHost& known : added) {
+        if (counts.value(known.hostPattern) > 1)
+            after[known.hostPattern].append(recordOf(known));
+    }
+    QSet<QString> patterns;
+    for (const auto& [pattern, records] : after.asKeyValueRange()) {
+        if (KnownHostConsistency::isConflicted(records) && !KnownHostConsistency::isConflicted(before.value(pattern)))
+            patterns.insert(pattern);
+    }
+    return sorted(patterns);
+}
+
+/// The identity of a record, as a digest: a large catalogue would hold the texts of its keys once more.
+QByteArray knownHostDigest(const VaultKnownHost& known)
+{
+    const QString key = SyncMerge::knownHostKey(known.hostPattern, known.publicKey);
+    return key.isEmpty() ? QByteArray() : QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
 }
 
 void planKnownHosts(const QList<VaultKnownHost>& imported, const QList<VaultKnownHost>& local, Plan& plan)
 {
-    QSet<QString> present;
+    QSet<QByteArray> present;
     QSet<QUuid> takenIds;
     for (const VaultKnownHost& known : local) {
-        present.insert(SyncMerge::knownHostKey(known.hostPattern, known.publicKey));
+        present.insert(knownHostDigest(known));
         takenIds.insert(known.id);
     }
 
     for (VaultKnownHost known : withoutRepeatedIds(imported)) {
-        const QString key = SyncMerge::knownHostKey(known.hostPattern, known.publicKey);
-        if (key.isEmpty() || present.contains(key))
+        const QByteArray digest = knownHostDigest(known);
+        if (digest.isEmpty() || present.contains(digest))
             continue;
         // Under a stored record's id it would replace a trusted key unnoticed.
         while (takenIds.contains(known.id))
-            known.id = QUuid::createUuidV5(known.id, key);
-        present.insert(key);
+            known.id = QUuid::createUuidV5(known.id, SyncMerge::knownHostKey(known.hostPattern, known.publicKey));
+        present.insert(digest);
         takenIds.insert(known.id);
         plan.newKnownHosts.append(known);
     }
-    plan.newlyConflicted = sorted(conflictedPatterns(local + plan.newKnownHosts) - conflictedPatterns(local));
+    plan.newlyConflicted = newlyConflicted(local, plan.newKnownHosts);
 }
 
 /// A host that the import writes takes the file's password; any other only when it has none.
@@ -232,9 +269,9 @@ void planPasswords(const VaultPayload& payload, const Local& local, const QList<
         offer(host.id, host.id, false);
     for (const HostMatch& match : matches) {
         if (match.local)
-            offer(match.imported.id, match.local->id, writesHosts && match.updates);
+            offer(match.imported->id, match.local->id, writesHosts && match.updates);
         else if (writesHosts)
-            offer(match.imported.id, match.imported.id, true);
+            offer(match.imported->id, match.imported->id, true);
     }
 }
 
@@ -253,7 +290,8 @@ Plan plan(const VaultPayload& payload, const Local& local, const VaultContents& 
 
     Plan result;
     const IdMap keys = planKeys(payload.keys, local, wants(VaultContent::privateKeys), result);
-    const QList<HostMatch> matches = matchHosts(payload.hosts, local.hosts);
+    const QList<VaultHost> hosts = withoutRepeatedIds(payload.hosts);
+    const QList<HostMatch> matches = matchHosts(hosts, local.hosts);
     if (wants(VaultContent::hosts))
         planHosts(payload, local, matches, keys, result);
     if (wants(VaultContent::knownHosts))

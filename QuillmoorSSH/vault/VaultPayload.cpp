@@ -7,6 +7,8 @@
 
 #include <QScopeGuard>
 
+#include <unordered_map>
+
 namespace qm {
 namespace {
 
@@ -61,13 +63,46 @@ struct FieldWriter {
     }
 };
 
+/// Keeps one copy of the short texts that many records repeat, such as a user, a device or the raw value of a
+/// setting: a large catalogue would otherwise hold each of them hundreds of thousands of times. The first texts met
+/// are kept, up to a bound, so that a file of distinct names costs no more than that.
+class SharedTexts {
+public:
+    QString take(const std::string& text)
+    {
+        if (text.size() > longest)
+            return QString::fromStdString(text);
+        if (const auto known = m_texts.find(text); known != m_texts.end())
+            return known->second;
+        QString copy = QString::fromStdString(text);
+        if (m_texts.size() < most)
+            m_texts.emplace(text, copy);
+        return copy;
+    }
+
+private:
+    static constexpr std::size_t longest = 40;
+    static constexpr std::size_t most = 4096;
+
+    std::unordered_map<std::string, QString> m_texts;
+};
+
 struct FieldReader {
     const Json& object;
+    SharedTexts& texts;
 
     template <typename T>
     void operator()(const char* key, T& value) const
     {
         value = json::field<T>(object, key);
+    }
+
+    void operator()(const char* key, QString& value) const
+    {
+        const Json& text = json::member(object, key);
+        if (!text.is_string())
+            throw JsonError(Tr::tr("Wert hat den falschen Typ"));
+        value = texts.take(text.get_ref<const std::string&>());
     }
 
     template <typename T>
@@ -135,7 +170,9 @@ private:
     {
         // Of a key that appears twice the last one counts, as in the tree.
         records.clear();
-        m_append = [&records](const Json& object) { fields(records.emplace_back(), FieldReader{object}); };
+        m_append = [this, &records](const Json& object) {
+            fields(records.emplace_back(), FieldReader{object, m_texts});
+        };
     }
 
     void startList()
@@ -155,6 +192,7 @@ private:
     VaultPayload& m_payload;
     std::string m_key;
     std::function<void(const Json&)> m_append;
+    SharedTexts m_texts;
     std::exception_ptr m_failure;
 };
 
@@ -230,10 +268,15 @@ Secret VaultPayload::encode() const
 
 VaultPayload VaultPayload::decode(QByteArrayView text)
 {
+    return decode([text, isRead = false]() mutable { return std::exchange(isRead, true) ? QByteArrayView() : text; });
+}
+
+VaultPayload VaultPayload::decode(const std::function<QByteArrayView()>& next)
+{
     VaultPayload payload;
     RecordLists lists(payload);
     Json object = json::parse(
-        text, [&](int depth, Json::parse_event_t event, Json& parsed) { return lists.take(depth, event, parsed); });
+        next, [&](int depth, Json::parse_event_t event, Json& parsed) { return lists.take(depth, event, parsed); });
     const QScopeGuard wipe([&] { json::wipe(object); });
     lists.check(object);
     payload.format = json::field<qint64>(object, "format");

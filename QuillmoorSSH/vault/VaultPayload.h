@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <variant>
 
 // These records are a contract with other installations, which is why they stand apart from those of the store. They
@@ -110,6 +111,8 @@ struct VaultPayload {
     Secret encode() const;
     /// Throws JsonError unless every required field is there and has its type.
     static VaultPayload decode(QByteArrayView text);
+    /// The same for a text in pieces, as json::parse() takes them.
+    static VaultPayload decode(const std::function<QByteArrayView()>& next);
 
     bool operator==(const VaultPayload&) const = default;
 };

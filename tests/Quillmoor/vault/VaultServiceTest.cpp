@@ -1,5 +1,6 @@
 #include "Quillmoor/vault/VaultService.h"
 
+#include "Quillmoor/vault/VaultRecords.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
@@ -95,7 +96,7 @@ TEST_F(VaultServiceTest, SecretsReachRecordsThatCameBySync)
     EXPECT_EQ(KeyStore::loadPassword(host.id), Secret("größer"));
 }
 
-TEST_F(VaultServiceTest, AFailedSaveLeavesNothingAndARetryDuplicatesNothing)
+TEST_F(VaultServiceTest, AFailedSaveLeavesWholeRecordsAndARetryDuplicatesNothing)
 {
     settings::autoReconnect.set(false);
     const VaultPayload payload = exported().payload;
@@ -104,10 +105,19 @@ TEST_F(VaultServiceTest, AFailedSaveLeavesNothingAndARetryDuplicatesNothing)
     context.remove<HostGroup>(group.id);
     context.remove<SSHKeyRef>(key.id);
 
-    breakSaving();
+    breakSaving("SSHKeyRef");
     EXPECT_THROW(import(payload, context), StoreError);
     EXPECT_THAT(context.all<HostGroup>(), IsEmpty());
     EXPECT_THAT(keyLabels(), IsEmpty());
+    mendSaving();
+
+    // The steps before the host that failed stay, each whole; nothing that comes after the records is written.
+    breakSaving();
+    EXPECT_THROW(import(payload, context), StoreError);
+    EXPECT_EQ(context.all<HostGroup>(), onDisk<HostGroup>());
+    EXPECT_THAT(onDisk<HostGroup>(), ElementsAre(group));
+    EXPECT_THAT(keyLabels(), ElementsAre("Quillmoor Key: Arbeit"));
+    EXPECT_THAT(onDisk<Host>(), IsEmpty());
     EXPECT_FALSE(KeyStore::loadPassword(host.id));
     EXPECT_TRUE(settings::autoReconnect.get());
 
@@ -115,6 +125,86 @@ TEST_F(VaultServiceTest, AFailedSaveLeavesNothingAndARetryDuplicatesNothing)
     import(payload, context);
     EXPECT_THAT(onDisk<Host>(), ElementsAre(host));
     EXPECT_THAT(keyLabels(), ElementsAre("Quillmoor Key: Arbeit"));
+}
+
+/// Hosts in a group with a tag, each with a trusted key: enough to be written in several steps.
+VaultPayload largeCatalogue(int hosts)
+{
+    VaultPayload payload{.exportedAt = Date::now(),
+                         .device = "Rechenzentrum",
+                         .contents = {VaultContent::hosts, VaultContent::knownHosts}};
+    payload.groups = {{.id = QUuid::createUuid(), .name = "Rack", .createdAt = Date::now()}};
+    payload.tags = {{QUuid::createUuid(), "rack-a"}};
+    for (int index = 0; index < hosts; ++index) {
+        const QString name = QString("node%1").arg(index);
+        payload.hosts.append({.id = QUuid::createUuid(),
+                              .name = name,
+                              .address = name + ".example",
+                              .user = "admin",
+                              .authMethodRaw = "key",
+                              .groupID = payload.groups.first().id,
+                              .tagIDs = {payload.tags.first().id},
+                              .tmuxModeRaw = "inherit",
+                              .createdAt = Date::now(),
+                              .updatedAt = Date::now()});
+        payload.knownHosts.append({QUuid::createUuid(), name + ".example", "ssh-ed25519",
+                                   "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI" + QString(43, 'x'), "SHA256:" + name, "tofu",
+                                   Date::now(), "Laptop"});
+    }
+    return payload;
+}
+
+TEST_F(VaultServiceTest, AnImportStoppedBetweenItsStepsLeavesWholeRecordsAndTheSameFileCompletesIt)
+{
+    constexpr int count = 20'000;
+    const VaultPayload payload = largeCatalogue(count);
+    QHash<QUuid, Host> imported;
+    for (const VaultHost& record : payload.hosts)
+        imported.insert(record.id, fromVault(record));
+
+    // After each step, the store as the next start would find it after a stop there; one with some of the hosts is
+    // kept.
+    int steps = 0;
+    const QTemporaryDir stoppedFolder;
+    std::optional<ModelContainer> stopped;
+    QObject::connect(&context, &ModelContext::saved, [&] {
+        ++steps;
+        const QList<Host> hosts = onDisk<Host>();
+        const QList<HostGroup> groups = onDisk<HostGroup>();
+        for (const Host& stored : hosts) {
+            if (stored.id != host.id) {
+                ASSERT_EQ(stored, imported.value(stored.id));
+            }
+        }
+        EXPECT_TRUE(hosts.size() == 1 || groups.size() == 2) << "a host came before its group";
+        if (stopped || hosts.size() == 1 || hosts.size() == count + 1)
+            return;
+        stopped.emplace(stoppedFolder.path());
+        stopped->mainContext().transaction([&] {
+            for (const auto& record : onDisk<SSHKeyRef>())
+                stopped->mainContext().insert(record);
+            for (const auto& record : groups)
+                stopped->mainContext().insert(record);
+            for (const auto& record : onDisk<Tag>())
+                stopped->mainContext().insert(record);
+            for (const auto& record : hosts)
+                stopped->mainContext().insert(record);
+            for (const auto& record : onDisk<KnownHost>())
+                stopped->mainContext().insert(record);
+        });
+    });
+    EXPECT_EQ(import(payload, context).newHosts, count);
+    EXPECT_GT(steps, 4);
+    ASSERT_TRUE(stopped);
+
+    ModelContext& again = stopped->mainContext();
+    const qsizetype before = again.all<Host>().size();
+    const auto report = import(payload, again);
+    EXPECT_EQ(report.newHosts, count + 1 - before);
+    EXPECT_EQ(report.unchangedHosts, before - 1);
+    EXPECT_EQ(report.newGroups + report.newTags, 0);
+    EXPECT_EQ(again.all<Host>(), context.all<Host>());
+    EXPECT_EQ(again.all<KnownHost>().size(), count + 1);
 }
 
 TEST_F(VaultServiceTest, ALockedKeyringIsReportedAndCostsNothing)

@@ -123,10 +123,19 @@ TEST_F(VaultSheetsTest, AFileGoesOutAndComesBackThroughTheDialogs)
     click("vaultimport.content.hosts");
     EXPECT_FALSE(context.get<Host>(host.id));
 
+    // The import took the payload over and cannot be repeated from this sheet: the file is imported anew.
     breakSaving();
     click("vaultimport.apply");
     EXPECT_TRUE(control("vaultimport.error"));
+    EXPECT_FALSE(control("vaultimport.apply")->isEnabled());
     mendSaving();
+    click("vaultimport.cancel");
+    click("vault.import");
+    click("vaultimport.file");
+    answerFileDialog(m_files.filePath("Backup.korvalune"));
+    type("vaultimport.password", "long enough");
+    click("vaultimport.decrypt");
+    click("vaultimport.content.knownHosts");
     click("vaultimport.apply");
     EXPECT_EQ(textOf("vaultimport.summary"), "1 neuer Host");
     EXPECT_EQ(onDisk<Host>().size(), 1);

@@ -22,12 +22,14 @@ TEST(JsonTest, RefusesWhatIsNotOneSoundValue)
 
 TEST(JsonTest, ConvertsNothingButWholeNumbers)
 {
-    for (const char* text : {"1.5", "1e-300", "9223372036854775808.0", "-9.3e18"})
+    // The parser reads an integer beyond the range as a double, and the one just below the lowest is the lowest.
+    for (const char* text : {"1.5", "1e-300", "9223372036854775808.0", "-9.3e18", "-9223372036854775809"})
         EXPECT_THROW(read<qint64>(text), JsonError) << text;
     EXPECT_THROW(read<quint32>("4294967296.0"), JsonError);
     EXPECT_EQ(read<qint64>("22.0"), 22);
     EXPECT_EQ(read<qint64>("-0.0"), 0);
-    EXPECT_EQ(read<qint64>("-9223372036854775808.0"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(read<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(read<qint64>("-9223372036854774784.0"), std::numeric_limits<qint64>::min() + 1024);
     EXPECT_EQ(read<quint32>("4.294967295e9"), 4'294'967'295U);
     EXPECT_THROW(read<qint64>("true"), JsonError);
     EXPECT_THROW(read<qint64>("9223372036854775808"), JsonError);

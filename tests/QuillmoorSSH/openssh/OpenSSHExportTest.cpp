@@ -1,9 +1,20 @@
 #include "QuillmoorSSH/openssh/OpenSSHExport.h"
 
+#include "QuillmoorSSH/connection/ShellSession.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
+#include "QuillmoorSSH/openssh/StartupLine.h"
+#include "tests/QuillmoorSSH/connection/Connecting.h"
 #include "tests/QuillmoorSSH/openssh/ResolvedConfig.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 namespace qm::test {
 namespace {
@@ -102,6 +113,81 @@ TEST_F(OpenSSHExportTest, TheStartCommandReachesTheShellUnchanged)
 
     const QString command = resolved("a")["remotecommand"].value(0);
     EXPECT_EQ(runTool("env", {"SHELL=echo", "sh", "-c", command}).out, "it's|100%|\\|-l\n");
+}
+
+/// Runs ssh on a terminal of its own, as from a user's terminal, until the condition holds or the time is up.
+bool sshOnATerminalUntil(const QStringList& arguments, const std::function<bool()>& condition)
+{
+    std::vector<std::string> words{"ssh"};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    EXPECT_GT(child, 0);
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    const bool held = eventually([&] {
+        // What ssh shows has to be read, or it would stop once the terminal is full.
+        while (read(terminal, buffer, sizeof buffer) > 0) {
+        }
+        return condition();
+    });
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    close(terminal);
+    return held;
+}
+
+/// A start line attaches to the session that is still there, so each waits for the one before to end.
+void awaitTheEndOfTmux()
+{
+    EXPECT_TRUE(eventually([] { return runTool("tmux", {"has-session", "-t", "quillmoor"}).status != 0; }));
+}
+
+TEST_F(OpenSSHExportTest, SshRunsTheStartLineAsTheProgramDoes)
+{
+    const Rig::Server server = Rig::keyHost();
+    const QString result = server.home + "/start-line";
+    const std::tuple<bool, QString, QByteArray> cases[] = {
+        {true, "echo \"eins ${TMUX:+in tmux}\" > start-line\necho zwei >> start-line", "eins in tmux\nzwei\n"},
+        {true, "echo 'a\r\nb' > start-line", "a\n\nb\n"},
+        {false, "if true; then\n  printf '%s|' \"it's\" 100% \\\\ '!' > start-line\nfi", "it's|100%|\\|!|"},
+    };
+    for (const auto& [tmux, command, expected] : cases) {
+        const auto hasRun = [&] { return QFile::exists(result) && readRegularFile(result) == expected; };
+        QFile::remove(result);
+        {
+            ShellSession product(connectTo(server).client);
+            product.start(
+                100, 30, StartupLine::make(tmux, command), [](const QByteArray&) {}, [](const auto&) {});
+            EXPECT_TRUE(eventually(hasRun)) << command.toStdString();
+        }
+        awaitTheEndOfTmux();
+
+        QFile::remove(result);
+        build({{.name = "rig",
+                .address = server.address,
+                .port = server.port,
+                .user = server.user,
+                .tmux = tmux,
+                .startCommand = command}});
+        EXPECT_TRUE(sshOnATerminalUntil({"-F", m_folder.filePath("config"), "-i", Rig::keyFile(),
+                                         "-oIdentitiesOnly=yes", "-oBatchMode=yes", "-oStrictHostKeyChecking=no",
+                                         "-oUserKnownHostsFile=/dev/null", "-oLogLevel=ERROR", "rig"},
+                                        hasRun))
+            << command.toStdString() << '\n'
+            << resolved("rig")["remotecommand"].value(0).toStdString();
+        awaitTheEndOfTmux();
+    }
 }
 
 TEST_F(OpenSSHExportTest, KeyFilesGetSafeAndDistinctNames)

@@ -143,6 +143,8 @@ TEST(KorvaluneTest, DecodesThePayloadStrictly)
         {"2222", "2222.5", damaged},
         {"2222", "1e400", damaged},
         {"2222", "9.3e18", damaged},
+        {"2222", "-9223372036854775809", damaged},
+        {"2222", "-9223372036854775808", ""},
         {R"("format":1)", R"("format":2.0)", "Die Datei stammt aus einer neueren Quillmoor-Version (Format 2)."},
         {R"("tags":[{)", R"("tags":[1,{)", damaged},
         {R"("tags":[{)", R"("tags":[[{"id":"00000000-0000-4000-8000-00000000000D","name":"x"}],{)", damaged},
@@ -176,6 +178,36 @@ TEST(KorvaluneTest, ReadsNeitherPipesNorHugeFiles)
     const double rise =
         peakMemoryRiseOf([&] { EXPECT_THROW(Korvalune::readFile(folder.filePath("huge")), FileError); });
     EXPECT_LT(rise, 16);
+}
+
+/// Hosts, each with a trusted key.
+VaultPayload largePayload(int hosts)
+{
+    VaultPayload payload;
+    for (int index = 0; index < hosts; ++index) {
+        const QString name = QString("node%1").arg(index);
+        payload.hosts.append({.id = QUuid::createUuid(), .name = name, .address = name + ".example", .user = "u"});
+        payload.knownHosts.append(
+            {.id = QUuid::createUuid(), .hostPattern = name + ".example", .keyType = "ssh-ed25519"});
+    }
+    return payload;
+}
+
+TEST(KorvaluneTest, ALargeFileIsDecryptedAsItIsReadAndNotHeldTwice)
+{
+    const VaultPayload payload = largePayload(50'000);
+    const Secret text = payload.encode();
+    const QByteArray file = Korvalune::seal(payload, password, cheap);
+    const double textMebibytes = double(text.size()) / (1 << 20);
+
+    VaultPayload decoded;
+    const double reading = peakMemoryRiseOf([&] { decoded = VaultPayload::decode(text.view()); });
+    decoded = {};
+    const double opening = peakMemoryRiseOf([&] { decoded = Korvalune::open(file, password); });
+    EXPECT_EQ(decoded, payload);
+    // The decrypted text held whole would add all of its size.
+    EXPECT_LT(opening, reading + 0.75 * textMebibytes) << reading << " MiB to read the text alone";
+    EXPECT_EQ(refusal(file, Secret("falsch")), "Passwort falsch oder Datei beschädigt.");
 }
 
 TEST(KorvaluneTest, ALargePayloadIsReadWithoutATreeOfItsWholeText)
