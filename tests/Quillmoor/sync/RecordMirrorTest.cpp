@@ -61,6 +61,12 @@ protected:
 
     QStringList cloudFiles() const { return QDir(cloud()).entryList(QDir::Files); }
 
+    /// The device's file of records in the cloud folder.
+    QString fileOf(const Device& device) const
+    {
+        return QDir(cloud()).filePath(uuidString(device.mirror.folder().deviceID()) + ".records.json");
+    }
+
     SharedCloud shared;
     std::optional<Device> a;
     std::optional<Device> b;
@@ -180,8 +186,7 @@ TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
     const Host host("nas", "10.0.0.5", 22, "admin");
     a->context.insert(host);
     meet();
-    const QString fileOfA =
-        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QString fileOfA = fileOf(*a);
     const QByteArray whole = readRegularFile(fileOfA);
 
     for (const QString& name : cloudFiles())
@@ -211,8 +216,7 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
     const Host host("nas", "10.0.0.5", 22, "admin");
     a->context.insert(host);
     meet();
-    const QString fileOfA =
-        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QString fileOfA = fileOf(*a);
     const QString deviceOfA = uuidString(a->mirror.folder().deviceID()).left(8);
     // As B reaches it.
     const std::string named = (b->mirror.folder().path() + '/' + QFileInfo(fileOfA).fileName()).toStdString();
@@ -317,8 +321,7 @@ TEST_F(RecordMirrorTest, WhatTheStoreKeptOfATakeChangesNothingOnceTheStateHoldsL
     meet();
 
     const QUuid deviceOfB = b->mirror.folder().deviceID();
-    const Json records = json::member(
-        json::parse(readRegularFile(QDir(cloud()).filePath(uuidString(deviceOfB) + ".records.json"))), "records");
+    const Json records = json::member(json::parse(readRegularFile(fileOf(*b))), "records");
     const auto originOf = [&](const Host& host) {
         return json::field<QUuid>(json::member(records, ("Host/" + uuidString(host.id)).toStdString().c_str()),
                                   "origin");
