@@ -339,6 +339,26 @@ TEST_F(RecordMirrorTest, WhatTheStoreKeptOfATakeChangesNothingOnceTheStateHoldsL
     EXPECT_THAT(b->context.notes(), testing::IsEmpty()) << "the lines go once the state is written again";
 }
 
+TEST_F(RecordMirrorTest, ARecordAtATimeNoChangeCouldFollowIsRefusedAndTheStateStaysReadable)
+{
+    const QString other = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+    for (const QString at : {"1.7976931348623157e308", "1e999", "-1e999"}) {
+        SCOPED_TRACE(at.toStdString());
+        const Host host("nas", "10.0.0.5", 22, "admin");
+        writeAtomically(
+            QDir(cloud()).filePath(other + ".records.json"),
+            QString(R"({"device":"%1","records":{"Host/%2":{"changedAt":%4,"origin":"%1","fields":%3}}})")
+                .arg(other, uuidString(host.id), QString::fromUtf8(json::dump(recordJson::encode(host))), at)
+                .toUtf8());
+        b->exchange();
+        EXPECT_FALSE(b->context.get<Host>(host.id));
+        // What it remembers is read again at the next start.
+        b.reset();
+        b.emplace(shared.dataFolder("b"));
+        EXPECT_NO_THROW(b->exchange());
+    }
+}
+
 TEST_F(RecordMirrorTest, AFolderThatCannotBeUsedIsNamedAndLeftAlone)
 {
     const CloudFolder folder(shared.dataFolder("a"));
