@@ -92,8 +92,11 @@ QList<CloudFolder::OtherFile> CloudFolder::readOtherFiles(const QString& kind) c
         if (name == own || !name.endsWith(suffix) || QUuid::fromString(name.chopped(suffix.size())).isNull())
             continue;
         OtherFile& file = files.emplaceBack(OtherFile{QDir(path()).filePath(name), {}, {}, false});
+        const QFileInfo info(file.path);
+        file.size = info.size();
+        file.modified = info.lastModified();
         // Not read at all when it is known to be too large already.
-        file.isTooLarge = QFileInfo(file.path).size() > fileLimit;
+        file.isTooLarge = file.size > fileLimit;
         try {
             if (!file.isTooLarge)
                 file.contents = readRegularFile(file.path, fileLimit);

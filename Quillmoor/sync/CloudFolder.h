@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -34,6 +35,9 @@ public:
         std::optional<QString> failure;
         /// It is over the limit, which it is not likely to leave on its own.
         bool isTooLarge = false;
+        /// Its size and time of change when it was looked at: a file that changes between two looks is on its way.
+        qint64 size = 0;
+        QDateTime modified;
     };
 
     /// The most that another device's file may hold: ten times what a catalogue of 50,000 hosts writes, and still a

@@ -412,11 +412,13 @@ QCoro::Task<bool> RecordMirror::take(Arrivals arrivals)
 
 void RecordMirror::noteUnreadable(const QList<CloudFolder::OtherFile>& files)
 {
-    const QSet<QString> before = std::exchange(m_unreadable, {});
+    const auto before = std::exchange(m_unreadable, {});
     m_fileProblems.clear();
     for (const CloudFolder::OtherFile& file : files) {
-        m_unreadable.insert(file.path);
-        if (!file.isTooLarge && !before.contains(file.path))
+        const std::pair look(file.size, file.modified);
+        m_unreadable.insert(file.path, look);
+        // One that changed since the last look is still on its way, as with a sync tool that writes it slowly.
+        if (!file.isTooLarge && before.value(file.path) != look)
             continue;
         // The file is named by the start of the device's id, with which its name begins.
         const QString device = QFileInfo(file.path).fileName().left(8);

@@ -4,6 +4,7 @@
 #include "Quillmoor/sync/MirrorState.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -48,8 +49,9 @@ public:
         QString gist;
     };
 
-    /// The files that need attention: one that is too large, and one that stayed unreadable over two imports. Just
-    /// once it is not worth a word, since it may have been on its way. Nothing here is deleted for them.
+    /// The files that need attention: one that is too large, and one that stayed unreadable and unchanged over two
+    /// imports. Just once, or while it keeps changing, it is not worth a word, since it may be on its way. Nothing here
+    /// is deleted for them.
     const QList<FileProblem>& fileProblems() const { return m_fileProblems; }
 
 private:
@@ -77,8 +79,8 @@ private:
     bool m_isStateStale = false;
     bool m_isOwnFileStale = true;
     std::optional<qint64> m_ownFileSize;
-    /// The paths of the files that the last import could not read.
-    QSet<QString> m_unreadable;
+    /// The files that the last import could not read, by path, with their size and time of change then.
+    QHash<QString, std::pair<qint64, QDateTime>> m_unreadable;
     QList<FileProblem> m_fileProblems;
 };
 

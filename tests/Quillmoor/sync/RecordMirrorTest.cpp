@@ -2,6 +2,7 @@
 
 #include "Quillmoor/keys/KeyService.h"
 #include "Quillmoor/store/ModelContainer.h"
+#include "Quillmoor/store/Sqlite.h"
 #include "Quillmoor/sync/RecordJson.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Uuid.h"
@@ -59,6 +60,12 @@ protected:
     static void tick() { QThread::msleep(5); }
 
     QStringList cloudFiles() const { return QDir(cloud()).entryList(QDir::Files); }
+
+    /// The device's file of records in the cloud folder.
+    QString fileOf(const Device& device) const
+    {
+        return QDir(cloud()).filePath(uuidString(device.mirror.folder().deviceID()) + ".records.json");
+    }
 
     SharedCloud shared;
     std::optional<Device> a;
@@ -179,8 +186,7 @@ TEST_F(RecordMirrorTest, AnEmptiedFolderOrADamagedFileDeletesNothing)
     const Host host("nas", "10.0.0.5", 22, "admin");
     a->context.insert(host);
     meet();
-    const QString fileOfA =
-        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QString fileOfA = fileOf(*a);
     const QByteArray whole = readRegularFile(fileOfA);
 
     for (const QString& name : cloudFiles())
@@ -210,8 +216,7 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
     const Host host("nas", "10.0.0.5", 22, "admin");
     a->context.insert(host);
     meet();
-    const QString fileOfA =
-        QDir(cloud()).filePath(cloudFiles().filter(uuidString(a->mirror.folder().deviceID())).value(0));
+    const QString fileOfA = fileOf(*a);
     const QString deviceOfA = uuidString(a->mirror.folder().deviceID()).left(8);
     // As B reaches it.
     const std::string named = (b->mirror.folder().path() + '/' + QFileInfo(fileOfA).fileName()).toStdString();
@@ -223,10 +228,13 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
         return texts;
     };
 
-    // Once is not worth a word, as the file may be on its way; the second time it is.
-    writeAtomically(fileOfA, whole.left(whole.size() / 2));
+    // Once is not worth a word, as the file may be on its way, nor while it keeps growing; once it stays so it is.
+    writeAtomically(fileOfA, whole.left(whole.size() / 3));
     EXPECT_FALSE(b->exchange());
     EXPECT_THAT(problems(), testing::IsEmpty());
+    writeAtomically(fileOfA, whole.left(whole.size() / 2));
+    EXPECT_FALSE(b->exchange());
+    EXPECT_THAT(problems(), testing::IsEmpty()) << "a file still being written is not damaged";
     EXPECT_FALSE(b->exchange());
     ASSERT_EQ(problems().size(), 1);
     EXPECT_THAT(problems()[0].toStdString(),
@@ -246,6 +254,10 @@ TEST_F(RecordMirrorTest, AFileTooLargeOrUnreadableForTwoImportsIsNamedAndDeletes
                                    named + "“ eines anderen Geräts ist größer als 256 MiB"));
     EXPECT_TRUE(b->context.get<Host>(host.id));
 
+    // Gone, or whole again: nothing to say.
+    ASSERT_TRUE(QFile::remove(fileOfA));
+    EXPECT_FALSE(b->exchange());
+    EXPECT_THAT(problems(), testing::IsEmpty());
     writeAtomically(fileOfA, whole);
     EXPECT_FALSE(b->exchange());
     EXPECT_THAT(problems(), testing::IsEmpty());
@@ -270,6 +282,80 @@ TEST_F(RecordMirrorTest, AChangeHereTakesEffectAndTravelsAfterAStampFarAhead)
         a->exchange();
         EXPECT_EQ(b->context.get<Host>(host.id)->address, address);
         EXPECT_EQ(a->context.get<Host>(host.id)->address, address);
+    }
+}
+
+TEST_F(RecordMirrorTest, WhatTheStoreKeptOfATakeChangesNothingOnceTheStateHoldsLaterChanges)
+{
+    const Host kept("nas", "10.0.0.5", 22, "admin"), editedThere("pi", "10.0.0.6", 22, "pi"),
+        editedHere("nuc", "10.0.0.7", 22, "root"), deletedThere("nas2", "10.0.0.8", 22, "admin");
+    for (const Host& host : {kept, editedThere, editedHere, deletedThere})
+        a->context.insert(host);
+    meet();
+    // What the store kept of B's take, as when B stops after writing its state and before dropping these: the state
+    // holds the same lines then.
+    const QString folder = shared.dataFolder("b");
+    QList<QByteArray> taken = readRegularFile(folder + "/sync-records.state").split('\n');
+    taken.removeFirst();
+    taken.removeAll(QByteArray());
+    ASSERT_EQ(taken.size(), 4);
+
+    // Later changes on either side, which the state holds by now.
+    tick();
+    a->context.update<Host>(editedThere.id, [](Host& host) { host.port = 2200; });
+    a->context.remove<Host>(deletedThere.id);
+    a->exchange();
+    b->context.update<Host>(editedHere.id, [](Host& host) { host.port = 2222; });
+    b->exchange();
+
+    b.reset();
+    {
+        sqlite::Connection store(folder + "/Quillmoor.store");
+        sqlite::Statement keep(store, "INSERT INTO notes (line) VALUES (?)");
+        for (const QByteArray& line : std::as_const(taken)) {
+            keep.bind(0, QByteArrayView(line));
+            keep.step();
+        }
+    }
+    b.emplace(folder);
+    meet();
+
+    const QUuid deviceOfB = b->mirror.folder().deviceID();
+    const Json records = json::member(json::parse(readRegularFile(fileOf(*b))), "records");
+    const auto originOf = [&](const Host& host) {
+        return json::field<QUuid>(json::member(records, ("Host/" + uuidString(host.id)).toStdString().c_str()),
+                                  "origin");
+    };
+    EXPECT_EQ(originOf(kept), a->mirror.folder().deviceID());
+    EXPECT_EQ(originOf(editedThere), a->mirror.folder().deviceID()) << "a line the state has overtaken counts not";
+    EXPECT_EQ(originOf(deletedThere), a->mirror.folder().deviceID());
+    EXPECT_EQ(originOf(editedHere), deviceOfB);
+    for (Device* device : {&*a, &*b}) {
+        EXPECT_EQ(device->context.get<Host>(editedThere.id)->port, 2200);
+        EXPECT_EQ(device->context.get<Host>(editedHere.id)->port, 2222);
+        EXPECT_FALSE(device->context.get<Host>(deletedThere.id));
+        EXPECT_EQ(device->context.get<Host>(kept.id), kept);
+    }
+    EXPECT_THAT(b->context.notes(), testing::IsEmpty()) << "the lines go once the state is written again";
+}
+
+TEST_F(RecordMirrorTest, ARecordAtATimeNoChangeCouldFollowIsRefusedAndTheStateStaysReadable)
+{
+    const QString other = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+    for (const QString at : {"1.7976931348623157e308", "1e999", "-1e999"}) {
+        SCOPED_TRACE(at.toStdString());
+        const Host host("nas", "10.0.0.5", 22, "admin");
+        writeAtomically(
+            QDir(cloud()).filePath(other + ".records.json"),
+            QString(R"({"device":"%1","records":{"Host/%2":{"changedAt":%4,"origin":"%1","fields":%3}}})")
+                .arg(other, uuidString(host.id), QString::fromUtf8(json::dump(recordJson::encode(host))), at)
+                .toUtf8());
+        b->exchange();
+        EXPECT_FALSE(b->context.get<Host>(host.id));
+        // What it remembers is read again at the next start.
+        b.reset();
+        b.emplace(shared.dataFolder("b"));
+        EXPECT_NO_THROW(b->exchange());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Quillmoor/sync/SettingsSync.h"
 
 #include "Quillmoor/sync/CloudSettingsStore.h"
+#include "QuillmoorPlatform/base/Files.h"
 #include "tests/Quillmoor/sync/SharedCloud.h"
 #include "tests/support/Support.h"
 
@@ -156,6 +157,43 @@ TEST_F(SettingsSyncTest, ADamagedOrMissingFileChangesNothing)
     QDir(shared.cloud()).removeRecursively();
     a.sync.syncNow();
     EXPECT_EQ(a.theme(), QString("Kanagawa Wave"));
+}
+
+TEST_F(SettingsSyncTest, AStampFarAheadIsTakenAndAChangeHereStillComesAfterIt)
+{
+    // From a device whose id wins every tie.
+    const QString ahead = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+    const auto offer = [&](const QString& at, const QString& theme) {
+        writeAtomically(shared.cloud() + "/" + ahead + ".settings.json",
+                        QString(R"({"device":"%1","settings":{"terminal.theme":)"
+                                R"({"value":"%3","changedAt":%2,"origin":"%1"}}})")
+                            .arg(ahead, at, theme)
+                            .toUtf8());
+    };
+    Device& b = device("b");
+    b.preferences.set("terminal.theme", QString("Hier"));
+    b.sync.start();
+    waitForUpload();
+
+    // Times that no change could come after are refused, not clamped.
+    for (const QString at : {"1.7976931348623157e308", "1e999", "-1e999"}) {
+        SCOPED_TRACE(at.toStdString());
+        offer(at, "Verweigert");
+        b.sync.syncNow();
+        EXPECT_EQ(b.theme(), QString("Hier"));
+    }
+
+    offer("1e18", "Voraus");
+    b.sync.syncNow();
+    EXPECT_EQ(b.theme(), QString("Voraus"));
+    b.preferences.set("terminal.theme", QString("Danach"));
+    waitForUpload();
+    b.sync.syncNow();
+    EXPECT_EQ(b.theme(), QString("Danach"));
+    Device& a = device("a");
+    a.sync.start();
+    a.sync.syncNow();
+    EXPECT_EQ(a.theme(), QString("Danach")) << "the change here travels";
 }
 
 TEST(SettingsSync, ValuesCompareByContent)

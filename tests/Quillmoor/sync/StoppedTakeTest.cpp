@@ -75,20 +75,21 @@ public:
             EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     }
 
-    /// How many hosts its store holds now, as another reader of the database sees it.
-    qsizetype storedHosts() const
+    /// How many rows a table of its store holds now, as another reader of the database sees it.
+    qsizetype stored(const char* table) const
     {
         const QString path = dataFolder() + "/Quillmoor.store";
         if (!QFile::exists(path))
             return 0;
         try {
             sqlite::Connection store(path);
-            sqlite::Statement count(store, "SELECT count(*) FROM Host");
+            sqlite::Statement count(store, QByteArray("SELECT count(*) FROM ") + table);
             return count.step() ? count.integer(0) : 0;
         } catch (const sqlite::Failure&) {
             return 0;
         }
     }
+    qsizetype storedHosts() const { return stored("Host"); }
 
     /// The records of its file in the cloud folder, once it has written one.
     Json ownFile() const
@@ -138,8 +139,9 @@ TEST(StoppedTake, ADeviceStoppedWhileTakingInKeepsWhatTheOtherDidMeanwhile)
         SCOPED_TRACE(taken);
         b.start();
         ASSERT_TRUE(eventually([&] { return b.storedHosts() >= taken || !b.isRunning(); }, 120s));
-        ASSERT_LT(b.storedHosts(), catalogue - qsizetype(edits.deleted.size())) << "it took in all before the stop";
         b.stop(how);
+        ASSERT_LT(b.storedHosts(), catalogue - qsizetype(edits.deleted.size())) << "it took in all before the stop";
+        ASSERT_GT(b.stored("notes"), 0) << "the stop came before the state held what it took";
 
         // Meanwhile A changes an address and deletes a host, both among those that B has taken in.
         const QList<Host> onB = hostsOnB();
