@@ -71,8 +71,9 @@ public:
         }
         }
         ASSERT_TRUE(m_process.waitForFinished(20'000));
-        if (how == Stop::quit)
+        if (how == Stop::quit) {
             EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        }
     }
 
     /// How many rows a table of its store holds now, as another reader of the database sees it.
