@@ -30,7 +30,10 @@ struct HighlightWorker::Shared {
 
     /// Nothing is on its way through the worker, so the owner may use the highlighter itself.
     bool isIdle() const { return !isBusy && waiting.empty() && colored.empty(); }
-    QByteArray colourOf(const QByteArray& chunk) { return colour ? colour(highlighter, chunk) : highlighter.process(chunk); }
+    QByteArray colourOf(const QByteArray& chunk)
+    {
+        return colour ? colour(highlighter, chunk) : highlighter.process(chunk);
+    }
     void showColored();
 
     const Show show;

@@ -96,14 +96,13 @@ TEST(HighlightWorker, NeverKeepsTheOwnerWaitingWhileItColoursButAsksToHoldTheWri
     QByteArray shown;
     int caughtUp = 0;
     qsizetype shownWhenCaughtUp = 0;
-    HighlightWorker worker([&](const QByteArray& bytes) { shown += bytes; },
-                           [&] {
-                               ++caughtUp;
-                               shownWhenCaughtUp = shown.size();
-                           },
-                           [&](TerminalHighlighter& highlighter, const QByteArray& chunk) {
-                               return gate.colour(highlighter, chunk);
-                           });
+    HighlightWorker worker(
+        [&](const QByteArray& bytes) { shown += bytes; },
+        [&] {
+            ++caughtUp;
+            shownWhenCaughtUp = shown.size();
+        },
+        [&](TerminalHighlighter& highlighter, const QByteArray& chunk) { return gate.colour(highlighter, chunk); });
     const QByteArray slice = QByteArray("ok 10.0.0.1 /etc/hosts 42\r\n").repeated(300);
     QByteArray given;
     qint64 slowest = 0;
