@@ -1,5 +1,7 @@
 #include "QuillmoorSSH/highlight/HighlightWorker.h"
 
+#include "QuillmoorPlatform/base/BatchThread.h"
+
 namespace qm {
 namespace {
 
@@ -108,7 +110,10 @@ bool HighlightWorker::process(const QByteArray& chunk)
     lock.unlock();
     // The worker is woken only when it sleeps: each wake may cost this thread its turn on a busy machine.
     if (!m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
+        m_thread = std::thread([this] {
+            markAsBatchThread();
+            run();
+        });
     else if (wakes)
         shared.hasWork.notify_one();
     return !isBehind;
