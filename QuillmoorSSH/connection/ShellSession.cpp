@@ -3,6 +3,7 @@
 #include "QuillmoorPlatform/base/OutputPacer.h"
 
 #include <QByteArrayList>
+#include <QVarLengthArray>
 
 #include <mutex>
 
@@ -131,17 +132,20 @@ private:
             return;
         }
         // Small slices, as the echo of keys gives them, go together up to the size of one.
-        QByteArrayList taken{m_slices.takeFirst()};
-        qsizetype size = taken.first().size();
+        QByteArray output = m_slices.takeFirst();
+        QVarLengthArray<QByteArray, 16> more;
+        qsizetype size = output.size();
         while (!m_slices.isEmpty() && size + m_slices.first().size() <= sliceSize) {
             size += m_slices.first().size();
-            taken.append(m_slices.takeFirst());
+            more.append(m_slices.takeFirst());
         }
         m_size -= size;
         if (m_slices.isEmpty())
             setCongested(false);
         scheduleDelivery(lock);
-        recipient->onOutput(taken.size() == 1 ? taken.first() : taken.join());
+        for (const QByteArray& slice : std::as_const(more))
+            output += slice;
+        recipient->onOutput(output);
     }
 
     std::mutex m_mutex;
