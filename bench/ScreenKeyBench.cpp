@@ -1,5 +1,6 @@
 #include "bench/Bench.h"
 #include "bench/FloodingTabs.h"
+#include "bench/LongestStall.h"
 #include "bench/XScreen.h"
 
 #include <QApplication>
@@ -39,8 +40,10 @@ std::string typedAndErased(std::string_view word, int times)
 
 /// Types the keys one by one at some moment of the flood, each once the last one has shown, and gives for each the
 /// milliseconds from its press until a pixel of the area changes. Nothing else may change the area meanwhile.
-std::vector<double> millisecondsToPixels(std::string_view keys, const QRect& area)
+/// `stall` gets the longest time meanwhile for which the main thread did not come back to its event loop.
+std::vector<double> millisecondsToPixels(std::string_view keys, const QRect& area, double& stall)
 {
+    const LongestStall watch;
     std::vector<double> times;
     std::optional<QString> failure;
     QEventLoop loop;
@@ -73,6 +76,7 @@ std::vector<double> millisecondsToPixels(std::string_view keys, const QRect& are
     typist.join();
     if (failure)
         throw Error(*failure);
+    stall = std::max(stall, watch.milliseconds());
     return times;
 }
 
@@ -94,8 +98,9 @@ void keysThroughTheXServer()
 
     QLineEdit& search = tabs.focusSearch();
     runFor(1s);
+    double stall = 0;
     const std::vector<double> searchTimes =
-        millisecondsToPixels(typedAndErased("server", 8), onScreen(search, search.rect()));
+        millisecondsToPixels(typedAndErased("server", 8), onScreen(search, search.rect()), stall);
     if (search.text() != "server")
         throw Error("the search field shows " + search.text());
 
@@ -106,13 +111,14 @@ void keysThroughTheXServer()
     const double rowHeight = terminal.sizeFor(1, 100).height() / 100.0;
     const QRect rows(0, qFloor(prompt * rowHeight), terminal.width(), qCeil(2 * rowHeight));
     const std::vector<double> terminalTimes = millisecondsToPixels(
-        "echo" + typedAndErased("quillmoor", 6), onScreen(terminal, rows.intersected(terminal.rect())));
+        "echo" + typedAndErased("quillmoor", 6), onScreen(terminal, rows.intersected(terminal.rect())), stall);
     if (!terminal.screenText().endsWith("echoquillmoor"))
         throw Error("the terminal shows\n" + terminal.screenText());
 
     QApplication::setCursorFlashTime(flashTime);
     reportKeys("search key", searchTimes);
     reportKeys("terminal key", terminalTimes);
+    report({"longest stall of the main thread while typing, 30 flooding", "ms", "limit", {stall, 50}, atMost(1)});
 }
 
 const Benchmark screenKeys("screenkeys", keysThroughTheXServer);

@@ -94,7 +94,7 @@ TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, Mod
       m_hostID(hostID),
       m_title(std::move(title)),
       m_terminal(std::make_unique<TerminalView>()),
-      m_highlighter([this](const QByteArray& shown) { show(shown); }),
+      m_highlighter([this](const QByteArray& shown) { show(shown); }, [this] { holdOutput(false); }),
       m_life(context)
 {
     m_reconnectDelay.setSingleShot(true);
@@ -421,7 +421,16 @@ void TerminalSession::receive(const QByteArray& bytes)
 {
     if (outputTap)
         outputTap(bytes);
-    m_highlighter.process(bytes);
+    if (!m_highlighter.process(bytes))
+        holdOutput(true);
+}
+
+void TerminalSession::holdOutput(bool held)
+{
+    if (m_shell)
+        m_shell->setHeld(held);
+    if (m_localProcess)
+        m_localProcess->setHeld(held);
 }
 
 void TerminalSession::show(const QByteArray& shown)

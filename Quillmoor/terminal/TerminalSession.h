@@ -115,6 +115,8 @@ private:
     QCoro::Task<> checkAfterWake();
 
     void receive(const QByteArray& bytes);
+    /// While the highlighter is far behind, the shell's output waits where it came in, which holds the program up.
+    void holdOutput(bool held);
     void show(const QByteArray& shown);
     void send(const QByteArray& bytes);
     void resize(int columns, int rows);

@@ -3,6 +3,7 @@
 #include "QuillmoorPlatform/base/OutputPacer.h"
 
 #include <QByteArrayList>
+#include <QVarLengthArray>
 
 #include <mutex>
 
@@ -12,8 +13,8 @@ namespace {
 
 /// Small, so that a tab that floods keeps the others waiting only briefly.
 constexpr qsizetype sliceSize = 8 << 10;
-/// With so many slices waiting the server is slowed down, until they have all been delivered.
-constexpr qsizetype congestedSlices = 16;
+/// With so much waiting the server is slowed down, until it has all been delivered.
+constexpr qsizetype congestedSize = 16 * sliceSize;
 
 std::optional<Error> errorOf(const std::exception_ptr& failure)
 {
@@ -39,10 +40,10 @@ public:
 
     void attach(Recipient recipient)
     {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_recipient = std::make_shared<Recipient>(std::move(recipient));
         m_pacer = &OutputPacer::ofThisThread();
-        scheduleDelivery();
+        scheduleDelivery(lock);
     }
 
     void detach()
@@ -53,20 +54,22 @@ public:
         recipient.swap(m_recipient);
     }
 
+    // Cut and copied before the lock is taken: the session's thread takes it for every slice.
     void addOutput(QByteArrayView bytes)
     {
-        const std::lock_guard lock(m_mutex);
-        const bool wasQuiet = m_slices.isEmpty() && !m_scheduled;
-        while (!bytes.isEmpty()) {
-            if (m_slices.isEmpty() || m_slices.last().size() == sliceSize)
-                m_slices.emplaceBack();
-            const QByteArrayView piece = bytes.first(std::min(bytes.size(), sliceSize - m_slices.last().size()));
-            m_slices.last() += piece;
-            bytes = bytes.sliced(piece.size());
+        QByteArrayList slices;
+        for (qsizetype size = 0; !bytes.isEmpty(); bytes = bytes.sliced(size)) {
+            size = std::min(bytes.size(), sliceSize);
+            slices.append(bytes.first(size).toByteArray());
         }
-        if (m_slices.size() >= congestedSlices)
+        std::unique_lock lock(m_mutex);
+        const bool wasQuiet = m_slices.isEmpty() && !m_scheduled;
+        for (const QByteArray& slice : std::as_const(slices))
+            m_size += slice.size();
+        m_slices.append(std::move(slices));
+        if (m_size >= congestedSize)
             setCongested(true);
-        scheduleDelivery(wasQuiet);
+        scheduleDelivery(lock, wasQuiet);
     }
 
     void setInBackground(bool inBackground)
@@ -75,12 +78,19 @@ public:
         m_inBackground = inBackground;
     }
 
+    void setHeld(bool held)
+    {
+        std::unique_lock lock(m_mutex);
+        m_held = held;
+        scheduleDelivery(lock);
+    }
+
     void addEnd(std::optional<Error> error)
     {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_ended = true;
         m_error = std::move(error);
-        scheduleDelivery();
+        scheduleDelivery(lock);
     }
 
 private:
@@ -90,17 +100,22 @@ private:
             m_recipient->channel->setCongested(congested);
     }
 
-    void scheduleDelivery(bool endsQuietSpell = false)
+    /// Lets go of the lock.
+    void scheduleDelivery(std::unique_lock<std::mutex>& lock, bool endsQuietSpell = false)
     {
         using enum OutputPacer::Urgency;
         const OutputPacer::Urgency urgency = m_inBackground ? background : endsQuietSpell ? first : inTurn;
-        if (!m_recipient || (m_slices.isEmpty() && !m_ended) || std::exchange(m_scheduled, true))
+        const bool schedules =
+            m_recipient && !m_held && (!m_slices.isEmpty() || m_ended) && !std::exchange(m_scheduled, true);
+        OutputPacer* const pacer = m_pacer;
+        lock.unlock();
+        if (!schedules)
             return;
         const auto deliver = [inbox = weak_from_this()] {
             if (const auto self = inbox.lock())
                 self->deliver();
         };
-        m_pacer->schedule(deliver, urgency);
+        pacer->schedule(deliver, urgency);
     }
 
     void deliver()
@@ -108,7 +123,7 @@ private:
         std::unique_lock lock(m_mutex);
         m_scheduled = false;
         const auto recipient = m_recipient;
-        if (!recipient)
+        if (!recipient || m_held)
             return;
         if (m_slices.isEmpty()) {
             lock.unlock();
@@ -116,23 +131,35 @@ private:
             recipient->onClose(m_error);
             return;
         }
-        const QByteArray slice = m_slices.takeFirst();
+        // Small slices, as the echo of keys gives them, go together up to the size of one.
+        QByteArray output = m_slices.takeFirst();
+        QVarLengthArray<QByteArray, 16> more;
+        qsizetype size = output.size();
+        while (!m_slices.isEmpty() && size + m_slices.first().size() <= sliceSize) {
+            size += m_slices.first().size();
+            more.append(m_slices.takeFirst());
+        }
+        m_size -= size;
         if (m_slices.isEmpty())
             setCongested(false);
-        scheduleDelivery();
-        lock.unlock();
-        recipient->onOutput(slice);
+        scheduleDelivery(lock);
+        for (const QByteArray& slice : std::as_const(more))
+            output += slice;
+        recipient->onOutput(output);
     }
 
     std::mutex m_mutex;
     std::shared_ptr<Recipient> m_recipient;
     OutputPacer* m_pacer = nullptr;
     QByteArrayList m_slices;
+    qsizetype m_size = 0;
     std::optional<Error> m_error;
     bool m_ended = false;
     bool m_congested = false;
     bool m_scheduled = false;
     bool m_inBackground = false;
+    /// The recipient cannot take more for now.
+    bool m_held = false;
 };
 
 ShellSession::ShellSession(std::shared_ptr<SSHClient> client)
@@ -180,6 +207,11 @@ void ShellSession::resize(int columns, int rows)
 void ShellSession::setInBackground(bool inBackground)
 {
     m_inbox->setInBackground(inBackground);
+}
+
+void ShellSession::setHeld(bool held)
+{
+    m_inbox->setHeld(held);
 }
 
 void ShellSession::close()

@@ -37,6 +37,8 @@ public:
     void resize(int columns, int rows);
     /// Output that nobody sees is taken only now and then, which holds the server back.
     void setInBackground(bool inBackground);
+    /// While held, output waits here and soon holds the server back.
+    void setHeld(bool held);
 
     /// Ends the shell and its connection. No callback comes after this.
     void close();

@@ -146,8 +146,19 @@ void LocalProcess::resize(int columns, int rows)
         ioctl(m_terminal.get(), TIOCSWINSZ, &size);
 }
 
+void LocalProcess::setHeld(bool held)
+{
+    m_held = held;
+    if (!held && std::exchange(m_isDeliveryDue, false))
+        deliverOutput();
+}
+
 void LocalProcess::deliverOutput()
 {
+    if (m_held) {
+        m_isDeliveryDue = true;
+        return;
+    }
     if (const QByteArray bytes = isRunning() ? m_reader->take() : QByteArray(); !bytes.isEmpty())
         emit received(bytes);
 }

@@ -42,6 +42,8 @@ public:
     void resize(int columns, int rows);
     /// Output that nobody sees is taken only now and then, which holds the program back.
     void setInBackground(bool inBackground) { *m_inBackground = inBackground; }
+    /// While held, output waits in the reader, which soon holds the program back.
+    void setHeld(bool held);
 
 signals:
     /// The program is held up while its output waits to be delivered.
@@ -59,6 +61,9 @@ private:
     std::unique_ptr<PtyReader> m_reader;
     std::unique_ptr<QSocketNotifier> m_writable;
     QByteArray m_queuedInput;
+    bool m_held = false;
+    /// A delivery came while held.
+    bool m_isDeliveryDue = false;
     /// Read by the reader's thread too.
     std::shared_ptr<std::atomic<bool>> m_inBackground = std::make_shared<std::atomic<bool>>(false);
 };

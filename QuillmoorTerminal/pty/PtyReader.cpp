@@ -1,5 +1,7 @@
 #include "QuillmoorTerminal/pty/PtyReader.h"
 
+#include "QuillmoorPlatform/base/BatchThread.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 
@@ -34,12 +36,19 @@ PtyReader::~PtyReader()
     stop();
 }
 
+// The reader's copies are made before it takes the lock, and these are joined after it is let go: the consumer
+// takes the lock for every delivery.
 QByteArray PtyReader::take()
 {
-    const std::lock_guard lock(m_mutex);
+    QByteArrayList blocks;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_isAnnounced = false;
+        blocks.swap(m_blocks);
+        m_size = 0;
+    }
     m_hasRoom.notify_one();
-    m_isAnnounced = false;
-    return std::exchange(m_buffer, {});
+    return blocks.size() == 1 ? blocks.first() : blocks.join();
 }
 
 QByteArray PtyReader::finish()
@@ -59,6 +68,7 @@ QByteArray PtyReader::finish()
 
 void PtyReader::run()
 {
+    markAsBatchThread();
     Block block;
     std::array<pollfd, 2> events{{{m_fd, POLLIN, 0}, {m_stopEvent.get(), POLLIN, 0}}};
     while (!events[1].revents) {
@@ -71,7 +81,7 @@ void PtyReader::run()
         } else if (count <= 0) {
             // The program may live on without its terminal, and what was gathered would wait for its end.
             const std::lock_guard lock(m_mutex);
-            if (!m_isAnnounced && !m_buffer.isEmpty())
+            if (!m_isAnnounced && !m_blocks.isEmpty())
                 announce();
             return;
         } else if (!append({block.data(), count})) {
@@ -83,20 +93,22 @@ void PtyReader::run()
 /// Waits until there is room for more; false when the reader is to stop.
 bool PtyReader::append(QByteArrayView bytes)
 {
+    QByteArray block = bytes.toByteArray();
     std::unique_lock lock(m_mutex);
-    m_buffer.append(bytes);
+    m_size += block.size();
+    m_blocks.append(std::move(block));
     const bool isSoonAfter =
         m_sinceAnnounced.isValid() && std::chrono::nanoseconds(m_sinceAnnounced.nsecsElapsed()) < gatherTime;
-    if (!m_isAnnounced && (!isSoonAfter || m_buffer.size() >= gatherLimit))
+    if (!m_isAnnounced && (!isSoonAfter || m_size >= gatherLimit))
         announce();
-    m_hasRoom.wait(lock, [this] { return m_stopping || m_buffer.size() < bufferLimit; });
+    m_hasRoom.wait(lock, [this] { return m_stopping || m_size < bufferLimit; });
     return !m_stopping;
 }
 
 std::optional<std::chrono::nanoseconds> PtyReader::announceWhenDue()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_isAnnounced || m_buffer.isEmpty())
+    if (m_isAnnounced || m_blocks.isEmpty())
         return std::nullopt;
     const auto wait = gatherTime - std::chrono::nanoseconds(m_sinceAnnounced.nsecsElapsed());
     if (wait > 0ns)

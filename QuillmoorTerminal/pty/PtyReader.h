@@ -2,7 +2,7 @@
 
 #include "QuillmoorPlatform/base/UniqueFd.h"
 
-#include <QByteArray>
+#include <QByteArrayList>
 #include <QElapsedTimer>
 
 #include <chrono>
@@ -45,7 +45,8 @@ private:
     const UniqueFd m_stopEvent;
     std::mutex m_mutex;
     std::condition_variable m_hasRoom;
-    QByteArray m_buffer;
+    QByteArrayList m_blocks;
+    qsizetype m_size = 0;
     bool m_isAnnounced = false;
     QElapsedTimer m_sinceAnnounced;
     bool m_stopping = false;

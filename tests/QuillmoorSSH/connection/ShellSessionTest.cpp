@@ -169,6 +169,26 @@ TEST(ShellSession, ASlowConsumerHoldsTheServerBack)
     EXPECT_LT(shell.output.size(), 2'000'000);
 }
 
+TEST(ShellSession, HeldOutputWaitsHoldsTheServerBackAndThenComesInOrder)
+{
+    Shell shell;
+    const QString mark = Rig::path("count-ended");
+    shell.start("seq 1 1000000; touch " + mark + "; echo done");
+    ASSERT_TRUE(shell.shows("\r1\r\n2\r\n"));
+    shell.session.setHeld(true);
+    const qsizetype shownWhenHeld = shell.output.size();
+    EXPECT_FALSE(eventually([&] { return shell.output.size() != shownWhenHeld; }, 1500ms));
+    EXPECT_FALSE(QFile::exists(mark));
+
+    shell.session.setHeld(false);
+    ASSERT_TRUE(shell.shows("\r\ndone\r\n"));
+    const QByteArrayList lines = shell.output.sliced(shell.output.indexOf("\r1\r\n") + 1).split('\n');
+    int number = 0;
+    while (number < 1'000'000 && lines.value(number) == QByteArray::number(number + 1) + '\r')
+        ++number;
+    EXPECT_EQ(number, 1'000'000);
+}
+
 TEST(ShellSession, TimersGetTheirTurnDuringAFlood)
 {
     ShellSession session(connectTo(Rig::keyHost()).client);

@@ -2,6 +2,8 @@
 
 #include "tests/support/Support.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <random>
 
 namespace qm::test {
@@ -61,6 +63,69 @@ TEST(HighlightWorker, ShowsEverythingBeforeWhatBypassesItAndASmallChunkAtOnce)
     alone.setRules({.ip = false, .status = true, .paths = true, .numbers = true});
     expected += alone.process("ok 10.0.0.1");
     // Nothing was under way, so the echo of a key, say, did not wait for a turn of the event loop.
+    EXPECT_EQ(shown, expected);
+}
+
+/// Holds the worker inside its colouring until it is let go, or for two seconds at most.
+class ColouringGate {
+public:
+    QByteArray colour(TerminalHighlighter& highlighter, const QByteArray& chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_open.wait_for(lock, std::chrono::seconds(2), [this] { return m_isOpen; });
+        m_isOpen = true;
+        return highlighter.process(chunk);
+    }
+
+    void open()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_isOpen = true;
+        m_open.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_open;
+    bool m_isOpen = false;
+};
+
+TEST(HighlightWorker, NeverKeepsTheOwnerWaitingWhileItColoursButAsksToHoldTheWriterUp)
+{
+    ColouringGate gate;
+    QByteArray shown;
+    int caughtUp = 0;
+    qsizetype shownWhenCaughtUp = 0;
+    HighlightWorker worker(
+        [&](const QByteArray& bytes) { shown += bytes; },
+        [&] {
+            ++caughtUp;
+            shownWhenCaughtUp = shown.size();
+        },
+        [&](TerminalHighlighter& highlighter, const QByteArray& chunk) { return gate.colour(highlighter, chunk); });
+    const QByteArray slice = QByteArray("ok 10.0.0.1 /etc/hosts 42\r\n").repeated(300);
+    QByteArray given;
+    qint64 slowest = 0;
+    int refused = 0;
+    // Far more than the worker may lag behind, while it is stuck in its colouring.
+    for (int count = 0; count < 128; ++count) {
+        QElapsedTimer clock;
+        clock.start();
+        refused += worker.process(slice) ? 0 : 1;
+        slowest = std::max(slowest, clock.elapsed());
+        given += slice;
+    }
+    EXPECT_LT(slowest, 100);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(caughtUp, 0);
+
+    gate.open();
+    TerminalHighlighter alone;
+    const QByteArray expected = alone.process(given);
+    ASSERT_TRUE(eventually([&] { return caughtUp > 0; }));
+    EXPECT_EQ(caughtUp, 1);
+    // The writer is let go after what the worker has coloured meanwhile is shown.
+    EXPECT_GT(shownWhenCaughtUp, 0);
     EXPECT_EQ(shown, expected);
 }
 
