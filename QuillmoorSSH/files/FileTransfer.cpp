@@ -145,7 +145,7 @@ void FileTransfer::moveItem(const FileEntry& item, const QByteArray& directory)
     ++m_progress.doneFiles;
     onProgress(m_progress);
     if (displaced)
-        Replacement::removeAside(*m_destination, *displaced);
+        removeAside(*displaced);
 }
 
 /// Gives the old entry if it had to be set aside.
@@ -181,7 +181,7 @@ QSet<QByteArray> FileTransfer::measure(const std::vector<FileEntry>& items, cons
         if (!isFolder(item))
             continue;
         if (!marker)
-            marker.emplace(*m_destination, directory);
+            marker.emplace(*m_destination, directory, m_drafts);
         FileOps::walk(item.path, *m_source, m_stop.get_token(), [&](const FileEntry& entry) {
             if (marker->is(entry))
                 aroundDestination << item.path;
@@ -291,7 +291,7 @@ bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& exi
         return false;
     discard.dismiss();
     m_drafts.end(draft);
-    Replacement::removeAside(*m_destination, displaced);
+    removeAside(displaced);
     return true;
 }
 
@@ -378,7 +378,7 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     m_result.copiedFiles += copied;
     onProgress(m_progress);
     if (displaced)
-        Replacement::removeAside(*m_destination, *displaced);
+        removeAside(*displaced);
     if (!copied)
         checkCancelled();
     return copied && (!m_move || noteForRemoval(item, content, target, written));
@@ -403,7 +403,7 @@ bool FileTransfer::noteForRemoval(const FileEntry& item, const FileEntry& conten
 /// Whether a folder of the destination is the item that is being copied or, if asked, any folder below it.
 bool FileTransfer::liesInSource(const QByteArray& folder, bool atAnyDepth)
 {
-    const FolderMarker marker(*m_destination, folder);
+    const FolderMarker marker(*m_destination, folder, m_drafts);
     if (!atAnyDepth)
         return marker.isSeenIn(*m_source, m_root.path);
     bool seen = false;

@@ -60,6 +60,7 @@ private:
     void removeCopiedSources();
     void removeIfUnchanged(const FileEntry& copied);
 
+    void removeAside(const FileEntry& aside);
     ConflictChoice askConflict(const FileEntry& item, const FileEntry& existing);
     QByteArray uniqueTarget(const QByteArray& name, const QByteArray& directory);
 
