@@ -87,7 +87,7 @@ void FileTransfer::tellLoss()
         m_result.errors << Tr::tr("Verbindung verloren: %1")
                                .arg(m_destination->isLost() ? m_destination->loss() : m_source->loss());
     }
-    if (const qint64 untried = m_progress.totalFiles - m_progress.doneFiles; untried > 0)
+    if (const qint64 untried = m_progress.totalFiles - m_progress.doneFiles - m_passedOver; untried > 0)
         m_result.errors[*m_lossLine] += Tr::tr("; %1 nicht versucht").arg(untried);
 }
 
@@ -106,12 +106,15 @@ void FileTransfer::moveWithinBackend(const std::vector<FileEntry>& items, const 
     m_progress.totalFiles = std::ssize(items);
     for (const FileEntry& item : items) {
         checkCancelled();
-        if (cannotCopyIntoItself(item, directory))
+        if (cannotCopyIntoItself(item, directory)) {
             refuseIntoItself(item);
-        else if (RemotePath::join(directory, item.name) == item.path)
+            ++m_passedOver;
+        } else if (RemotePath::join(directory, item.name) == item.path) {
             ++m_result.skipped;
-        else
+            ++m_passedOver;
+        } else {
             moveItem(item, directory);
+        }
     }
 }
 
@@ -127,6 +130,7 @@ void FileTransfer::moveItem(const FileEntry& item, const QByteArray& directory)
         const ConflictChoice choice = isThere ? ConflictChoice::skip : askConflict(item, *existing);
         if (choice == ConflictChoice::skip) {
             ++m_result.skipped;
+            ++m_passedOver;
             return;
         }
         if (choice == ConflictChoice::keepBoth) {
@@ -182,12 +186,16 @@ QSet<QByteArray> FileTransfer::measure(const std::vector<FileEntry>& items, cons
             continue;
         if (!marker)
             marker.emplace(*m_destination, directory, m_drafts);
+        const qint64 filesBefore = m_progress.totalFiles;
         FileOps::walk(item.path, *m_source, m_stop.get_token(), [&](const FileEntry& entry) {
             if (marker->is(entry))
                 aroundDestination << item.path;
             else if (entry.kind != Kind::other)
                 count(entry, m_progress.totalFiles, m_progress.totalBytes);
         });
+        // A folder that is to be refused is dealt with as soon as it is.
+        if (cannotCopyIntoItself(item, directory) || aroundDestination.contains(item.path))
+            m_passedOver += m_progress.totalFiles - filesBefore;
     }
     marker.reset();
     onProgress(m_progress);

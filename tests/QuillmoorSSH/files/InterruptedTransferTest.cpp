@@ -137,6 +137,35 @@ TEST(InterruptedTransfer, StopsAtTheFirstRequestThatASilentServerLeavesUnanswere
     }
 }
 
+// What was skipped or refused has been dealt with: only what the loss kept from being tried counts as not tried.
+TEST(InterruptedTransfer, CountsAsNotTriedOnlyWhatTheLossLeftUndone)
+{
+    const Sandbox box({{"s/a", "A"},
+                       {"s/b", "B"},
+                       {"s/c", "C"},
+                       {"s/d", "D"},
+                       {"d/a", "old"},
+                       {"d/c/h", "H"},
+                       {"d/c/sub", "/"},
+                       {"x/f", "F"},
+                       {"x/g", "G"}});
+    const auto lossLine = [&](bool move, const QByteArrayList& items, const QByteArray& directory) {
+        ScriptedServer server;
+        SandboxTransfer transfer(box, server.backend, server.backend, move, ConflictChoice::skip);
+        server.script = [&](const ScriptedServer::Request& request) {
+            if (request.type == SFTPPacket::rename)
+                server.cut();
+            return request.type == SFTPPacket::rename;
+        };
+        const TransferResult result = transfer(items, directory);
+        return result.errors.size() == 1 ? result.errors.front() : result.errors.join('\n');
+    };
+    EXPECT_THAT(lossLine(true, {"d/c", "s/a", "s/b", "s/c", "s/d"}, "d").toStdString(),
+                testing::EndsWith("; 2 nicht versucht"));
+    EXPECT_THAT(lossLine(false, {"d/c", "x/f", "x/g"}, "d/c/sub").toStdString(),
+                testing::EndsWith("; 1 nicht versucht"));
+}
+
 bool isDraft(const QByteArray& path)
 {
     return path.contains(".quillmoor-");
