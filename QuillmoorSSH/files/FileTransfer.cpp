@@ -359,6 +359,7 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     const quint64 doneAfterwards = saturatingSum(m_progress.doneBytes, size);
 
     bool copied = false;
+    bool isPlacing = false;
     quint64 written = 0;
     std::optional<FileEntry> displaced;
     try {
@@ -366,11 +367,14 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
         written = copy.run(
             m_stop.get_token(), [this](qsizetype count) { countWritten(count); },
             [&](quint64 size) { target.finish(size); });
+        target.complete(written);
+        isPlacing = true;
         copied = place(item, target, written, displaced);
         m_result.skipped += !copied;
     } catch (const Error& error) {
         const std::optional<QByteArray> leftover = target.discard();
-        QString line = item.displayName() + ": " + error.description();
+        // The failures of writing name their step, those of placing the file name the file already.
+        QString line = isPlacing ? error.description() : item.displayName() + ": " + error.description();
         if (leftover)
             line += Tr::tr(" (der Rest \"%1\" wird beim nächsten Verbinden entfernt)")
                         .arg(RemotePath::displayName(*leftover));

@@ -227,6 +227,8 @@ TEST(InterruptedTransfer, ANameNeverHoldsPartOfAFileAndOnlyDraftsAreSwept)
                     EXPECT_FALSE(cut.contains("d/f"));
 
                 ASSERT_EQ(result.errors.size(), 1);
+                EXPECT_THAT(result.errors.front().toStdString(),
+                            testing::AllOf(testing::StartsWith("f: "), testing::Not(testing::StartsWith("f: f: "))));
                 const auto isLeftover = [&](const QByteArray& path) {
                     return std::ranges::any_of(result.leftovers,
                                                [&](const Leftover& left) { return left.path == path; });
