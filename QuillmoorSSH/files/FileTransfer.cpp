@@ -87,7 +87,7 @@ void FileTransfer::tellLoss()
         m_result.errors << Tr::tr("Verbindung verloren: %1")
                                .arg(m_destination->isLost() ? m_destination->loss() : m_source->loss());
     }
-    if (const qint64 untried = m_progress.totalFiles - m_progress.doneFiles; untried > 0)
+    if (const qint64 untried = m_progress.totalFiles - m_progress.doneFiles - m_passedOver; untried > 0)
         m_result.errors[*m_lossLine] += Tr::tr("; %1 nicht versucht").arg(untried);
 }
 
@@ -106,12 +106,15 @@ void FileTransfer::moveWithinBackend(const std::vector<FileEntry>& items, const 
     m_progress.totalFiles = std::ssize(items);
     for (const FileEntry& item : items) {
         checkCancelled();
-        if (cannotCopyIntoItself(item, directory))
+        if (cannotCopyIntoItself(item, directory)) {
             refuseIntoItself(item);
-        else if (RemotePath::join(directory, item.name) == item.path)
+            ++m_passedOver;
+        } else if (RemotePath::join(directory, item.name) == item.path) {
             ++m_result.skipped;
-        else
+            ++m_passedOver;
+        } else {
             moveItem(item, directory);
+        }
     }
 }
 
@@ -127,6 +130,7 @@ void FileTransfer::moveItem(const FileEntry& item, const QByteArray& directory)
         const ConflictChoice choice = isThere ? ConflictChoice::skip : askConflict(item, *existing);
         if (choice == ConflictChoice::skip) {
             ++m_result.skipped;
+            ++m_passedOver;
             return;
         }
         if (choice == ConflictChoice::keepBoth) {
@@ -145,7 +149,7 @@ void FileTransfer::moveItem(const FileEntry& item, const QByteArray& directory)
     ++m_progress.doneFiles;
     onProgress(m_progress);
     if (displaced)
-        Replacement::removeAside(*m_destination, *displaced);
+        removeAside(*displaced);
 }
 
 /// Gives the old entry if it had to be set aside.
@@ -181,13 +185,17 @@ QSet<QByteArray> FileTransfer::measure(const std::vector<FileEntry>& items, cons
         if (!isFolder(item))
             continue;
         if (!marker)
-            marker.emplace(*m_destination, directory);
+            marker.emplace(*m_destination, directory, m_drafts);
+        const qint64 filesBefore = m_progress.totalFiles;
         FileOps::walk(item.path, *m_source, m_stop.get_token(), [&](const FileEntry& entry) {
             if (marker->is(entry))
                 aroundDestination << item.path;
             else if (entry.kind != Kind::other)
                 count(entry, m_progress.totalFiles, m_progress.totalBytes);
         });
+        // A folder that is to be refused is dealt with as soon as it is.
+        if (cannotCopyIntoItself(item, directory) || aroundDestination.contains(item.path))
+            m_passedOver += m_progress.totalFiles - filesBefore;
     }
     marker.reset();
     onProgress(m_progress);
@@ -291,7 +299,7 @@ bool FileTransfer::replaceWithFolder(const FileEntry& item, const FileEntry& exi
         return false;
     discard.dismiss();
     m_drafts.end(draft);
-    Replacement::removeAside(*m_destination, displaced);
+    removeAside(displaced);
     return true;
 }
 
@@ -351,6 +359,7 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     const quint64 doneAfterwards = saturatingSum(m_progress.doneBytes, size);
 
     bool copied = false;
+    bool isPlacing = false;
     quint64 written = 0;
     std::optional<FileEntry> displaced;
     try {
@@ -358,11 +367,14 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
         written = copy.run(
             m_stop.get_token(), [this](qsizetype count) { countWritten(count); },
             [&](quint64 size) { target.finish(size); });
+        target.complete(written);
+        isPlacing = true;
         copied = place(item, target, written, displaced);
         m_result.skipped += !copied;
     } catch (const Error& error) {
         const std::optional<QByteArray> leftover = target.discard();
-        QString line = item.displayName() + ": " + error.description();
+        // The failures of writing name their step, those of placing the file name the file already.
+        QString line = isPlacing ? error.description() : item.displayName() + ": " + error.description();
         if (leftover)
             line += Tr::tr(" (der Rest \"%1\" wird beim nächsten Verbinden entfernt)")
                         .arg(RemotePath::displayName(*leftover));
@@ -378,7 +390,7 @@ bool FileTransfer::fillFile(const FileEntry& item, const FileEntry& content, Fil
     m_result.copiedFiles += copied;
     onProgress(m_progress);
     if (displaced)
-        Replacement::removeAside(*m_destination, *displaced);
+        removeAside(*displaced);
     if (!copied)
         checkCancelled();
     return copied && (!m_move || noteForRemoval(item, content, target, written));
@@ -403,7 +415,7 @@ bool FileTransfer::noteForRemoval(const FileEntry& item, const FileEntry& conten
 /// Whether a folder of the destination is the item that is being copied or, if asked, any folder below it.
 bool FileTransfer::liesInSource(const QByteArray& folder, bool atAnyDepth)
 {
-    const FolderMarker marker(*m_destination, folder);
+    const FolderMarker marker(*m_destination, folder, m_drafts);
     if (!atAnyDepth)
         return marker.isSeenIn(*m_source, m_root.path);
     bool seen = false;

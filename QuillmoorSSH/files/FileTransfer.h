@@ -60,6 +60,7 @@ private:
     void removeCopiedSources();
     void removeIfUnchanged(const FileEntry& copied);
 
+    void removeAside(const FileEntry& aside);
     ConflictChoice askConflict(const FileEntry& item, const FileEntry& existing);
     QByteArray uniqueTarget(const QByteArray& name, const QByteArray& directory);
 
@@ -83,6 +84,8 @@ private:
     TransferResult m_result;
     std::optional<ConflictChoice> m_remembered;
     QDeadlineTimer m_nextReport;
+    /// Files that are dealt with, though not counted as done: they are no part of what a loss leaves untried.
+    qint64 m_passedOver = 0;
     /// The line that tells that a connection is gone, once there is one.
     std::optional<qsizetype> m_lossLine;
     Drafts m_drafts;

@@ -1,5 +1,8 @@
+#include "QuillmoorPlatform/base/Tr.h"
+#include "QuillmoorSSH/files/FileBackendError.h"
 #include "QuillmoorSSH/files/FileTransfer.h"
 #include "QuillmoorSSH/files/RemotePath.h"
+#include "QuillmoorSSH/files/Replacement.h"
 #include "QuillmoorSSH/files/TargetFile.h"
 
 namespace qm {
@@ -51,6 +54,23 @@ bool FileTransfer::place(const FileEntry& item, TargetFile& target, quint64 size
             default: return false;
             }
         }
+    }
+}
+
+/// Deletes what a replacement has set aside. Its replacement is in place, so what a lost connection leaves of it is a
+/// draft like any other.
+void FileTransfer::removeAside(const FileEntry& aside)
+{
+    try {
+        Replacement::removeAside(*m_destination, aside);
+    } catch (const Error& error) {
+        if (!isConnectionLoss(error))
+            throw;
+        m_drafts.begin(aside.path, aside.kind == FileEntry::Kind::directory);
+        record(
+            error.description() +
+                Tr::tr(" (der bisherige Stand \"%1\" wird beim nächsten Verbinden entfernt)").arg(aside.displayName()),
+            error);
     }
 }
 

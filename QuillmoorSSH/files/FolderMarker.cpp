@@ -6,15 +6,19 @@
 
 namespace qm {
 
-FolderMarker::FolderMarker(FileBackend& backend, const QByteArray& folder)
+FolderMarker::FolderMarker(FileBackend& backend, const QByteArray& folder, Drafts& drafts)
     : m_backend(backend),
+      m_drafts(drafts),
       m_path(Replacement::scratchPath(folder)),
       m_name(RemotePath::name(m_path))
 {
+    m_drafts.begin(m_path, true);
     try {
         m_backend.makeDirectory(m_path);
-    } catch (const FileBackendError&) {
+    } catch (const FileBackendError& error) {
         // Then nothing can be copied into it either.
+        if (!isConnectionLoss(error))
+            m_drafts.end(m_path);
     }
 }
 
@@ -22,9 +26,12 @@ FolderMarker::~FolderMarker()
 {
     try {
         m_backend.removeDirectory(m_path);
-    } catch (const Error&) {
-        // At worst an empty hidden folder stays behind.
+    } catch (const Error& error) {
+        // Over a lost connection it stays noted, for the next one to remove.
+        if (isConnectionLoss(error))
+            return;
     }
+    m_drafts.end(m_path);
 }
 
 bool FolderMarker::isSeenIn(FileBackend& backend, const QByteArray& folder) const

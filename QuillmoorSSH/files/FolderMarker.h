@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuillmoorSSH/files/FileBackend.h"
+#include "QuillmoorSSH/files/Leftover.h"
 
 namespace qm {
 
@@ -8,8 +9,8 @@ namespace qm {
 /// a mount, SFTP to this machine, or one server under two names. Paths cannot tell that.
 class FolderMarker {
 public:
-    /// A folder in which nothing can be created stays unmarked.
-    FolderMarker(FileBackend& backend, const QByteArray& folder);
+    /// A folder in which nothing can be created stays unmarked. The marker is noted in `drafts` while it may be there.
+    FolderMarker(FileBackend& backend, const QByteArray& folder, Drafts& drafts);
     ~FolderMarker();
     Q_DISABLE_COPY_MOVE(FolderMarker)
 
@@ -18,6 +19,7 @@ public:
 
 private:
     FileBackend& m_backend;
+    Drafts& m_drafts;
     QByteArray m_path;
     QByteArray m_name;
 };

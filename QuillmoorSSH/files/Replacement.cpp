@@ -76,6 +76,8 @@ void removeAside(FileBackend& backend, const FileEntry& aside)
     try {
         FileOps::remove(aside, backend);
     } catch (const Error& error) {
+        if (isConnectionLoss(error))
+            throw;
         throw Error(Tr::tr("%1 (der Rest des bisherigen Stands liegt unter \"%2\")")
                         .arg(error.description(), aside.displayName()));
     }

@@ -15,7 +15,8 @@ QByteArray scratchPath(const QByteArray& directory);
 [[nodiscard]] FileEntry swapIn(FileBackend& backend, const QByteArray& replacement, const FileEntry& existing,
                                const std::function<void()>& confirm);
 
-/// Deletes the old entry that swapIn() gave. A failure leaves the rest of it there, and the error says where.
+/// Deletes the old entry that swapIn() gave. A failure leaves the rest of it there, and the error says where, unless
+/// it is a lost connection: that passes unchanged.
 void removeAside(FileBackend& backend, const FileEntry& aside);
 
 /// Deletes a half-made folder of our own as far as possible, read-only folders in it too.

@@ -258,7 +258,7 @@ bool TargetFile::renameOverOld()
     try {
         return m_backend.renameOver(m_draft, m_path);
     } catch (const FileBackendError& error) {
-        throw error.about(Tr::tr("Ersetzen"));
+        throw FileBackendError(displayName(), error.about(Tr::tr("Ersetzen")).description(), error.kind());
     }
 }
 

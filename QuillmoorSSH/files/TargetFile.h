@@ -49,9 +49,11 @@ public:
     /// Sends the file's date, its close and the look at its size, once all `size` bytes are read, so that they go
     /// along with the last writes.
     void finish(quint64 size);
-    /// Completes the file and puts it in its place. Gives an old entry that had to be set aside, for the caller to
-    /// delete; `confirm` is as for Replacement::swapIn. The destination has to show that it holds `size` bytes, and a
-    /// source that still has its listed size has to have given all of it.
+    /// Completes the file: closes it and checks that the destination holds all `size` bytes, and that a source which
+    /// still has its listed size has given all of it. Throws where it does not. Once it has succeeded it does nothing.
+    void complete(quint64 size);
+    /// complete(), then puts the file in its place. Gives an old entry that had to be set aside, for the caller to
+    /// delete; `confirm` is as for Replacement::swapIn. Its failures begin with the file's name.
     ///
     /// Throws Taken where the name was free and has been taken meanwhile. The draft is whole then, and waits for
     /// replace() or rename() and another commit(), or for discard().
@@ -68,7 +70,6 @@ private:
     QString displayName() const;
     void openDraft(quint32 mode);
     void openInPlace();
-    void complete(quint64 size);
     void requireWhole(quint64 size) const;
     std::optional<FileEntry> place(const std::function<void()>& confirm);
     void takeName();

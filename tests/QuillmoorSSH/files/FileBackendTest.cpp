@@ -8,7 +8,14 @@
 #include <QDir>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace qm::test {
 namespace {
@@ -149,6 +156,53 @@ TEST(LocalFileBackend, ReportsAFailedClose)
     const auto writer = LocalFileBackend().openForWriting(box / "f", 0600, IfExists::fail);
     ::close(nextDescriptor);
     EXPECT_THROW(writer->close(), FileBackendError);
+}
+
+/// Has the kernel refuse a rename that must not replace, as network file systems do, for the calling thread alone.
+void refuseRenamesWithFlags()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{std::size(filter), filter};
+    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program), 0);
+}
+
+TEST(LocalFileBackend, ReplacesNothingWhereTheFileSystemRefusesARenameThatDoesNotReplace)
+{
+    const Sandbox box({{"a", "A"}, {"b", "B"}, {"f", "F"}, {"g", "G"}, {"d/g", "old"}, {"e/x", "X"}, {"taken", "/"}});
+    std::thread([&] {
+        refuseRenamesWithFlags();
+        ASSERT_NE(::renameat2(AT_FDCWD, box / "a", AT_FDCWD, box / "c", RENAME_NOREPLACE), 0);
+        ASSERT_EQ(errno, EINVAL);
+
+        LocalFileBackend local;
+        EXPECT_THROW(local.rename(box / "a", box / "b"), FileBackendError);
+        EXPECT_THROW(local.rename(box / "e", box / "taken"), FileBackendError);
+        local.rename(box / "a", box / "c");
+        local.rename(box / "e", box / "moved");
+        EXPECT_EQ(
+            box.tree(),
+            (Tree{{"b", "B"}, {"c", "A"}, {"f", "F"}, {"g", "G"}, {"d/g", "old"}, {"moved/x", "X"}, {"taken", "/"}}));
+
+        const auto disk = std::make_shared<LocalFileBackend>();
+        EXPECT_THAT(SandboxTransfer(box, disk, disk, false)({"f", "g"}, "d").errors, testing::IsEmpty());
+        EXPECT_EQ(box.tree(), (Tree{{"b", "B"},
+                                    {"c", "A"},
+                                    {"f", "F"},
+                                    {"g", "G"},
+                                    {"d/f", "F"},
+                                    {"d/g", "G"},
+                                    {"moved/x", "X"},
+                                    {"taken", "/"}}));
+    }).join();
 }
 
 } // namespace

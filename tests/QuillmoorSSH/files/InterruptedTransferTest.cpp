@@ -137,6 +137,35 @@ TEST(InterruptedTransfer, StopsAtTheFirstRequestThatASilentServerLeavesUnanswere
     }
 }
 
+// What was skipped or refused has been dealt with: only what the loss kept from being tried counts as not tried.
+TEST(InterruptedTransfer, CountsAsNotTriedOnlyWhatTheLossLeftUndone)
+{
+    const Sandbox box({{"s/a", "A"},
+                       {"s/b", "B"},
+                       {"s/c", "C"},
+                       {"s/d", "D"},
+                       {"d/a", "old"},
+                       {"d/c/h", "H"},
+                       {"d/c/sub", "/"},
+                       {"x/f", "F"},
+                       {"x/g", "G"}});
+    const auto lossLine = [&](bool move, const QByteArrayList& items, const QByteArray& directory) {
+        ScriptedServer server;
+        SandboxTransfer transfer(box, server.backend, server.backend, move, ConflictChoice::skip);
+        server.script = [&](const ScriptedServer::Request& request) {
+            if (request.type == SFTPPacket::rename)
+                server.cut();
+            return request.type == SFTPPacket::rename;
+        };
+        const TransferResult result = transfer(items, directory);
+        return result.errors.size() == 1 ? result.errors.front() : result.errors.join('\n');
+    };
+    EXPECT_THAT(lossLine(true, {"d/c", "s/a", "s/b", "s/c", "s/d"}, "d").toStdString(),
+                testing::EndsWith("; 2 nicht versucht"));
+    EXPECT_THAT(lossLine(false, {"d/c", "x/f", "x/g"}, "d/c/sub").toStdString(),
+                testing::EndsWith("; 1 nicht versucht"));
+}
+
 bool isDraft(const QByteArray& path)
 {
     return path.contains(".quillmoor-");
@@ -198,6 +227,8 @@ TEST(InterruptedTransfer, ANameNeverHoldsPartOfAFileAndOnlyDraftsAreSwept)
                     EXPECT_FALSE(cut.contains("d/f"));
 
                 ASSERT_EQ(result.errors.size(), 1);
+                EXPECT_THAT(result.errors.front().toStdString(),
+                            testing::AllOf(testing::StartsWith("f: "), testing::Not(testing::StartsWith("f: f: "))));
                 const auto isLeftover = [&](const QByteArray& path) {
                     return std::ranges::any_of(result.leftovers,
                                                [&](const Leftover& left) { return left.path == path; });
@@ -237,6 +268,69 @@ TEST(InterruptedTransfer, ADraftFolderIsSweptToo)
     for (const Leftover& leftover : result.leftovers)
         EXPECT_TRUE(leftover.sweep(*again.backend));
     EXPECT_TRUE(box.tree() == tree);
+}
+
+/// Copies a folder that is merged into one of the same name, one of its files replacing an old one, and cuts the link
+/// at the request of that number, before or after the server carries it out. False when there were not that many.
+bool copyFolderWithCut(bool offersPosixRename, int number, bool isCarriedOut)
+{
+    const QByteArray oldContent = "old b";
+    const Tree tree{{"s/t/a", noise(5'000)}, {"s/t/b", noise(100'000, 2)}, {"s/t/sub/c", "C"}, {"d/t/b", oldContent}};
+    const Sandbox box(tree);
+    TransferResult result;
+    int requests = 0;
+    {
+        const std::shared_ptr<FileBackend> local = std::make_shared<LocalFileBackend>();
+        ScriptedServer server(offersPosixRename);
+        SandboxTransfer copy(box, local, server.backend, false);
+        server.script = [&](const ScriptedServer::Request& request) {
+            if (++requests != number)
+                return false;
+            if (isCarriedOut)
+                server.serve(request);
+            server.cut();
+            return true;
+        };
+        result = copy({"s/t"}, "d");
+    }
+    const QString errors = result.errors.join('\n');
+    const auto isLeftover = [&](const QByteArray& path) {
+        return std::ranges::any_of(result.leftovers, [&](const Leftover& left) { return left.path == box / path; });
+    };
+    // The one thing of ours that may stay is the old file set aside when it is not known whether its replacement is in
+    // place, and then the user is told where it lies.
+    const auto isToldAside = [&](const Tree& now, const QByteArray& path) {
+        return now.at(path) == oldContent && errors.contains(QString::fromUtf8(RemotePath::name(path)));
+    };
+    const Tree cut = box.tree();
+    for (const auto& [path, content] : cut)
+        EXPECT_TRUE(!isDraft(path) || isLeftover(path) || isToldAside(cut, path)) << path.constData();
+    const ScriptedServer again;
+    for (const Leftover& leftover : result.leftovers)
+        EXPECT_TRUE(leftover.sweep(*again.backend));
+    const Tree swept = box.tree();
+    for (const auto& [path, content] : swept)
+        EXPECT_TRUE(!isDraft(path) || isToldAside(swept, path)) << path.constData();
+    if (swept.contains("d/t/b")) {
+        EXPECT_TRUE(swept.at("d/t/b") == oldContent || swept.at("d/t/b") == tree.at("s/t/b"));
+    }
+    return requests >= number;
+}
+
+// Whatever request of a folder copy the link breaks at, all that the copy made under names of its own is remembered,
+// so the next connection leaves nothing of it.
+TEST(InterruptedTransfer, EverythingOfOursThatACutLeavesIsRemembered)
+{
+    for (const bool offersPosixRename : {true, false}) {
+        for (const bool isCarriedOut : {false, true}) {
+            for (int number = 1; !testing::Test::HasFailure(); ++number) {
+                SCOPED_TRACE(testing::Message() << "posix rename " << offersPosixRename << ", carried out "
+                                                << isCarriedOut << ", cut at request " << number);
+                if (!copyFolderWithCut(offersPosixRename, number, isCarriedOut))
+                    break;
+            }
+        }
+    }
 }
 
 // Another client that stores the name while our draft is written keeps its file, unless the answer is to replace it.
