@@ -109,7 +109,8 @@ void Sheet::setEdgeToEdge(QLayout* content)
 
 void Sheet::setError(const QString& text)
 {
-    m_error->label()->setText(text);
+    // Errors name records, and a record's name may be of any length.
+    m_error->label()->setText(shownText(text));
     m_error->setVisible(!text.isEmpty());
 }
 

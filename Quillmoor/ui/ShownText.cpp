@@ -39,4 +39,13 @@ QString shownText(const QString& text)
     return text.first(cut) + QChar(0x2026);
 }
 
+QString shownTexts(const QStringList& texts)
+{
+    QStringList shown;
+    shown.reserve(texts.size());
+    for (const QString& text : texts)
+        shown.append(shownText(text));
+    return shown.join(", ");
+}
+
 } // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -9,5 +9,8 @@ namespace qm {
 /// devices and may be of any length, and laying out text costs time and memory in proportion to all of it, however
 /// little of it is seen. Short texts come back as they are; the stored value is never touched.
 QString shownText(const QString& text);
+
+/// Texts from outside, each cut as shownText() cuts it, joined with ", ".
+QString shownTexts(const QStringList& texts);
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"
+#include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/Switch.h"
 #include "Quillmoor/ui/TextField.h"
 #include "Quillmoor/vault/NewPassword.h"
@@ -165,7 +166,7 @@ void OpenSSHExportSheet::refresh()
     const QStringList admins =
         withKeys ? OpenSSHExport::adminAccess(VaultService::openSSHHostEntries(hosts, m_context)) : QStringList();
     m_adminWarning->label()->setText(
-        Tr::tr("Admin-Zugänge in der Auswahl: %1. Deren Keys verlassen damit dieses Gerät.").arg(admins.join(", ")));
+        Tr::tr("Admin-Zugänge in der Auswahl: %1. Deren Keys verlassen damit dieses Gerät.").arg(shownTexts(admins)));
     for (QWidget* row : std::as_const(m_adminRows))
         row->setVisible(!admins.isEmpty());
 

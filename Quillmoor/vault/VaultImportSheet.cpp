@@ -37,16 +37,6 @@ Label* addLongValue(FormSection& section, const QString& title, const QString& t
     return value;
 }
 
-/// Names from the file, each cut to what a line can show.
-QString shownNames(const QStringList& names)
-{
-    QStringList shown;
-    shown.reserve(names.size());
-    for (const QString& name : names)
-        shown.append(shownText(name));
-    return shown.join(", ");
-}
-
 QString summaryOf(const VaultService::ImportReport& report)
 {
     struct Count {
@@ -216,7 +206,7 @@ FormSection* VaultImportSheet::remarksSection(const Preview& preview) const
     const auto addRemark = [&](const char* symbol, const QString& text, const QStringList& names, const char* key) {
         if (names.isEmpty())
             return;
-        auto* remark = new SymbolLabel(symbol, text.arg(shownNames(names)), uiFont(), Palette::orange);
+        auto* remark = new SymbolLabel(symbol, text.arg(shownTexts(names)), uiFont(), Palette::orange);
         named(remark->label(), key);
         section->add(remark);
     };
@@ -246,9 +236,9 @@ void VaultImportSheet::showReport(const VaultService::ImportReport& report)
 
     QList<QWidget*> details{named(paragraph(summaryOf(report)), "summary")};
     if (!report.lockedPatterns.isEmpty())
-        details << warningLine(Tr::tr("Gesperrt (Host-Key-Widerspruch): %1").arg(shownNames(report.lockedPatterns)));
+        details << warningLine(Tr::tr("Gesperrt (Host-Key-Widerspruch): %1").arg(shownTexts(report.lockedPatterns)));
     if (!report.missingKeys.isEmpty())
-        details << warningLine(Tr::tr("Fehlende Keys: %1").arg(shownNames(report.missingKeys)));
+        details << warningLine(Tr::tr("Fehlende Keys: %1").arg(shownTexts(report.missingKeys)));
     if (report.keptAppLock)
         details << named(
             warningLine(Tr::tr("Die App-Sperre bleibt an, ausschalten nur unter Einstellungen → Allgemein.")),

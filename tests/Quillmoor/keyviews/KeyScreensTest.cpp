@@ -6,6 +6,7 @@
 #include "Quillmoor/keyviews/KnownHostsView.h"
 #include "Quillmoor/keyviews/PublicKeyText.h"
 #include "Quillmoor/ui/Identifier.h"
+#include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/TextField.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
 #include "tests/Quillmoor/keys/ScreenFixture.h"
@@ -152,6 +153,23 @@ TEST_F(KeyScreensTest, TheImportSheetStoresOnlyAKeyThatOpensAndOnlyOnce)
     import("phrase");
     EXPECT_TRUE(shows("Dieser Key ist schon vorhanden (work)."));
     EXPECT_THAT(keyLabels(), ElementsAre("Quillmoor Key: work"));
+}
+
+TEST_F(KeyScreensTest, AnErrorThatNamesAKeyOfAnyLengthTakesALine)
+{
+    // A name from another device, far longer than a field lets anyone type.
+    const KeyMaterial::Key key = KeyMaterial::generateEd25519("long");
+    KeyService::importKey(key.material, key.info, QString("n").repeated(1 << 20), context);
+    const QString file = folder.filePath("long");
+    writeFile(file, key.material.openSSH.view().toByteArray());
+
+    KeysImportSheet* sheet = openImportSheet();
+    sheet->readFile(file);
+    press("Importieren");
+    const QLabel* line = sheet->errorLine()->label();
+    ASSERT_TRUE(eventually([&] { return !line->text().isEmpty(); }));
+    EXPECT_TRUE(line->text().startsWith("Dieser Key ist schon vorhanden (nnn"));
+    EXPECT_LT(line->text().size(), 10'000);
 }
 
 TEST_F(KeyScreensTest, KnownHostsAreFoundByPatternFingerprintOrHostName)

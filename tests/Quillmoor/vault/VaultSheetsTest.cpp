@@ -231,5 +231,17 @@ TEST_F(VaultSheetsTest, TheOpenSSHExportWarnsOfAdminKeysAndSparesTheUsersConfig)
     EXPECT_EQ(readRegularFile(m_files.filePath("config")), "mine");
 }
 
+TEST_F(VaultSheetsTest, TheOpenSSHExportNamesAnAdminHostOfAnyLengthInALine)
+{
+    const QString name = QString("x").repeated(1 << 20);
+    add(Host(name, "long.lan", 22, "root"));
+
+    click("vault.openssh");
+    click("opensshexport.withKeys");
+    const QString warning = textOf("opensshexport.adminWarning");
+    EXPECT_TRUE(warning.contains("root@xxx"));
+    EXPECT_LT(warning.size(), 10'000);
+}
+
 } // namespace
 } // namespace qm::test
