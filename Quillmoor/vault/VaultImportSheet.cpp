@@ -121,11 +121,11 @@ void VaultImportSheet::showHeader(const File& file)
 
     auto* form = new Form;
     FormSection& facts = *form->addSection(Tr::tr("Datei"));
-    addLongValue(facts, Tr::tr("Name"), file.name);
+    addLongValue(facts, Tr::tr("Name"), shownText(file.name));
     addLongValue(facts, Tr::tr("Erstellt"),
                  germanLocale().toString(file.header.created.toDateTime(), "d. MMM yyyy, HH:mm"));
     if (!file.header.device.isEmpty())
-        addLongValue(facts, Tr::tr("Gerät"), file.header.device);
+        addLongValue(facts, Tr::tr("Gerät"), shownText(file.header.device));
     named(addLongValue(facts, Tr::tr("Inhalt"), titles.join(", ")), "contents");
 
     m_password = named(new PasswordField(Tr::tr("Passwort der Datei")), "password");

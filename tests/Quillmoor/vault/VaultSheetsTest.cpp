@@ -3,6 +3,7 @@
 #include "Quillmoor/vault/VaultExportSheet.h"
 #include "Quillmoor/vault/VaultSettingsSection.h"
 #include "QuillmoorPlatform/base/Files.h"
+#include "QuillmoorSSH/vault/Korvalune.h"
 #include "tests/Quillmoor/vault/VaultFixture.h"
 #include "tests/support/ScopedVariable.h"
 
@@ -241,6 +242,21 @@ TEST_F(VaultSheetsTest, TheOpenSSHExportNamesAnAdminHostOfAnyLengthInALine)
     const QString warning = textOf("opensshexport.adminWarning");
     EXPECT_TRUE(warning.contains("root@xxx"));
     EXPECT_LT(warning.size(), 10'000);
+}
+
+TEST_F(VaultSheetsTest, TheImportShowsADeviceNameOfAnyLengthInItsRows)
+{
+    // As long as the header of a file may be.
+    VaultPayload payload;
+    payload.device = QString("y").repeated(60'000);
+    writeFile(m_files.filePath("Long.korvalune"), Korvalune::seal(payload, Secret("long enough"), {8, 1, 1}));
+
+    click("vault.import");
+    click("vaultimport.file");
+    answerFileDialog(m_files.filePath("Long.korvalune"));
+    control("vaultimport.password");
+    for (const QLabel* label : attachedSheet(&m_window)->findChildren<QLabel*>())
+        EXPECT_LT(label->text().size(), 10'000);
 }
 
 } // namespace
