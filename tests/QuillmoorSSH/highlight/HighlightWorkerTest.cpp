@@ -3,6 +3,7 @@
 #include "tests/support/Support.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <random>
 
@@ -127,6 +128,32 @@ TEST(HighlightWorker, NeverKeepsTheOwnerWaitingWhileItColoursButAsksToHoldTheWri
     // The writer is let go after what the worker has coloured meanwhile is shown.
     EXPECT_GT(shownWhenCaughtUp, 0);
     EXPECT_EQ(shown, expected);
+}
+
+TEST(HighlightWorker, LetsTheWriterGoWhenTheOwnerChangesItWhileFarBehind)
+{
+    const QByteArray slice = QByteArray("ok 10.0.0.1 /etc/hosts 42\r\n").repeated(300);
+    const std::vector<std::pair<const char*, std::function<void(HighlightWorker&)>>> changes{
+        {"turned off", [](HighlightWorker& worker) { worker.setEnabled(false); }},
+        {"new rules", [](HighlightWorker& worker) { worker.setRules({.ip = false}); }},
+        {"restarted", [](HighlightWorker& worker) { worker.restart(true); }},
+        {"flushed", [](HighlightWorker& worker) { worker.flush(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ColouringGate gate;
+        int caughtUp = 0;
+        HighlightWorker worker(
+            [](const QByteArray&) {}, [&] { ++caughtUp; },
+            [&](TerminalHighlighter& highlighter, const QByteArray& chunk) { return gate.colour(highlighter, chunk); });
+        bool isBehind = false;
+        for (int count = 0; count < 128 && !isBehind; ++count)
+            isBehind = !worker.process(slice);
+        ASSERT_TRUE(isBehind) << what;
+        gate.open();
+        change(worker);
+        // Before any event is handled: the writer held up must not wait for one that may never come.
+        EXPECT_EQ(caughtUp, 1) << what;
+    }
 }
 
 TEST(HighlightWorker, ShowsNothingOnceDestroyed)

@@ -76,6 +76,31 @@ TEST(LocalProcess, HoldsUpAFloodAndLosesNothingInEitherDirection)
     EXPECT_TRUE(flood.output == expected);
 }
 
+TEST(LocalProcess, HoldsItsOutputBackUntilLetGoAndEndsAfterItWhenTheProgramEndsMeanwhile)
+{
+    const QTemporaryDir folder;
+    const QString done = folder.filePath("flooded");
+    Running flood("stty raw -echo; head -c 3000000 /dev/zero; touch " + done.toUtf8() + "; printf end; exit 4");
+    flood.process->setHeld(true);
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(flood.output.size(), 0u) << "nothing while held";
+    EXPECT_FALSE(QFileInfo::exists(done)) << "and the program is held up";
+    flood.process->setHeld(false);
+    ASSERT_TRUE(flood.finishes());
+    EXPECT_TRUE(flood.output == std::string(3'000'000, '\0') + "end");
+
+    // A program that ends while its output is held loses none of it, and its end comes after it.
+    Running brief("stty raw -echo; head -c 20000 /dev/zero; printf end; exit 5");
+    brief.process->setHeld(true);
+    ASSERT_TRUE(brief.finishes());
+    EXPECT_TRUE(brief.output == std::string(20'000, '\0') + "end");
+    EXPECT_THAT(brief.ends, testing::ElementsAre(5));
+    brief.process->setHeld(false);
+    QCoreApplication::processEvents();
+    EXPECT_THAT(brief.ends, testing::ElementsAre(5));
+}
+
 TEST(LocalProcess, WakesTheReceiverOnlyNowAndThenDuringAFlood)
 {
     // The kernel passes this on a line or two at a time, which took a thousand deliveries per MiB.
