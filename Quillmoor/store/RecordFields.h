@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Quillmoor/store/Records.h"
-#include "QuillmoorSSH/vault/RecordFieldList.h"
+#include "QuillmoorSSH/records/RecordFieldList.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
-#include "QuillmoorSSH/vault/SyncMerge.h"
+#include "QuillmoorSSH/records/SyncMerge.h"
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -2,6 +2,7 @@
 
 #include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/run/ThisRun.h"
+#include "Quillmoor/run/UITestFiles.h"
 #include "Quillmoor/store/ModelContext.h"
 #include "Quillmoor/ui/Alerts.h"
 #include "Quillmoor/ui/FileDialogs.h"
@@ -11,7 +12,6 @@
 #include "Quillmoor/ui/Switch.h"
 #include "Quillmoor/ui/TextField.h"
 #include "Quillmoor/vault/NewPassword.h"
-#include "Quillmoor/vault/UITest.h"
 #include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Text.h"

@@ -1,12 +1,12 @@
 #include "Quillmoor/vault/VaultExportSheet.h"
 
 #include "Quillmoor/run/ThisRun.h"
+#include "Quillmoor/run/UITestFiles.h"
 #include "Quillmoor/ui/FileDialogs.h"
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/TextField.h"
 #include "Quillmoor/vault/NewPassword.h"
-#include "Quillmoor/vault/UITest.h"
 #include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Files.h"

@@ -3,7 +3,7 @@
 #include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/connection/KnownHostConsistency.h"
 #include "QuillmoorSSH/openssh/KeyFileInfo.h"
-#include "QuillmoorSSH/vault/SyncMerge.h"
+#include "QuillmoorSSH/records/SyncMerge.h"
 
 #include <QCryptographicHash>
 #include <QHash>

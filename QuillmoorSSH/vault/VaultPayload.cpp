@@ -3,7 +3,7 @@
 #include "QuillmoorPlatform/base/Json.h"
 #include "QuillmoorPlatform/base/Tr.h"
 #include "QuillmoorPlatform/base/Uuid.h"
-#include "QuillmoorSSH/vault/RecordFieldList.h"
+#include "QuillmoorSSH/records/RecordFieldList.h"
 
 #include <QScopeGuard>
 

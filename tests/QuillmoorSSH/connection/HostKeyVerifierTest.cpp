@@ -1,7 +1,7 @@
 #include "QuillmoorSSH/connection/HostKeyVerifier.h"
 
 #include "QuillmoorSSH/connection/KnownHostConsistency.h"
-#include "QuillmoorSSH/vault/SyncMerge.h"
+#include "QuillmoorSSH/records/SyncMerge.h"
 #include "tests/support/Support.h"
 
 namespace qm::test {

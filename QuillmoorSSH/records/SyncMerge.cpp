@@ -1,4 +1,4 @@
-#include "QuillmoorSSH/vault/SyncMerge.h"
+#include "QuillmoorSSH/records/SyncMerge.h"
 
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorSSH/openssh/HostKeyInfo.h"

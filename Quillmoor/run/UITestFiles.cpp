@@ -1,4 +1,4 @@
-#include "Quillmoor/vault/UITest.h"
+#include "Quillmoor/run/UITestFiles.h"
 
 #include "QuillmoorPlatform/StandardFolders.h"
 
