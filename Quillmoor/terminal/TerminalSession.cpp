@@ -108,8 +108,10 @@ TerminalSession::TerminalSession(std::optional<QUuid> hostID, QString title, Mod
 
 TerminalSession::~TerminalSession()
 {
-    // A terminal that has the focus reports losing it, which would reach members that are gone by then.
+    // A terminal that has the focus reports losing it, and one that is a window of its own hides as it is deleted:
+    // either would reach members that are gone by then.
     m_terminal->disconnect(this);
+    m_terminal->removeEventFilter(this);
 }
 
 bool TerminalSession::eventFilter(QObject* watched, QEvent* event)

@@ -81,6 +81,18 @@ TEST_F(TerminalSessionTest, AFloodIsShownAsTheHighlighterColoursItAndBeforeTheEn
     EXPECT_TRUE(shown == expected) << shown.size() << " bytes shown of " << expected.size();
 }
 
+TEST_F(TerminalSessionTest, ASessionWhoseTerminalIsAWindowOfItsOwnGoesDuringAFlood)
+{
+    // A shown window is closed as it is deleted, and hides itself then: the session must no longer hear of it, as the
+    // highlighter and the shell are gone by that time.
+    auto session = std::make_unique<TerminalSession>(context);
+    session->terminal().show();
+    session->connect();
+    session->terminal().sendText("seq -f 'ok %g /var/log' 1 1000000\r");
+    ASSERT_TRUE(eventually([&] { return session->terminal().screenText().contains("/var/log\nok "); }));
+    session.reset();
+}
+
 TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
 {
     const ScopedVariable shell("SHELL", "/nirgends/sh");
