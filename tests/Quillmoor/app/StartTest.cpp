@@ -227,8 +227,9 @@ TEST_F(StartWithKeyring, AMoveThatIsStoppedLosesNothingAndIsFinishedAtTheNextSta
         spin(std::chrono::milliseconds(milliseconds));
         end(*app);
         EXPECT_EQ(secretsThere(), all) << "stopped after " << milliseconds << " ms";
-        if (QFile::exists(marker))
+        if (QFile::exists(marker)) {
             EXPECT_THAT(labels({"keychain", "login"}), testing::IsEmpty());
+        }
     }
     const std::unique_ptr<QProcess> app = startWindow(home);
     EXPECT_TRUE(eventually([&] { return QFile::exists(marker); }));

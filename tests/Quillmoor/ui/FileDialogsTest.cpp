@@ -77,9 +77,10 @@ TEST(FileDialogs, FitTheScreenAtAnyScale)
             << "frame " << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " on "
             << area.width() << "x" << area.height() << " at scale " << dialog->devicePixelRatio();
         for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->isVisible())
+            if (button->isVisible()) {
                 EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
                     << button->text().toStdString();
+            }
         }
         dialog->reject();
         ASSERT_TRUE(eventually([&] { return !attachedSheet(&window); }));

@@ -88,13 +88,17 @@ TEST(LocalProcess, HoldsItsOutputBackUntilLetGoAndEndsAfterItWhenTheProgramEndsM
     EXPECT_FALSE(QFileInfo::exists(done)) << "and the program is held up";
     flood.process->setHeld(false);
     ASSERT_TRUE(flood.finishes());
-    EXPECT_TRUE(flood.output == std::string(3'000'000, '\0') + "end");
+    std::string flooded(3'000'000, '\0');
+    flooded += "end";
+    EXPECT_TRUE(flood.output == flooded);
 
     // A program that ends while its output is held loses none of it, and its end comes after it.
     Running brief("stty raw -echo; head -c 20000 /dev/zero; printf end; exit 5");
     brief.process->setHeld(true);
     ASSERT_TRUE(brief.finishes());
-    EXPECT_TRUE(brief.output == std::string(20'000, '\0') + "end");
+    std::string brieflyWritten(20'000, '\0');
+    brieflyWritten += "end";
+    EXPECT_TRUE(brief.output == brieflyWritten);
     EXPECT_THAT(brief.ends, testing::ElementsAre(5));
     brief.process->setHeld(false);
     QCoreApplication::processEvents();
