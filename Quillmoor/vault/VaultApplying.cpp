@@ -97,9 +97,15 @@ QCoro::Task<> writeInSteps(QList<Record> records, ModelContext& context, Write w
             for (; next < records.size() && takesMore(first, next, deadline); ++next)
                 write(records.at(next));
         });
+        // Each step leaves the copy of a table behind that it wrote to, and the next one needs a larger one: without
+        // a trim the heap would keep several of them. At that size the trim takes a while, and has a turn of its own;
+        // on another thread it would hold up every allocation here meanwhile.
+        auto pausing = delay(0ms);
+        co_await pausing;
+        ::malloc_trim(0);
         if (next < records.size()) {
-            auto pausing = delay(0ms);
-            co_await pausing;
+            auto pausingAgain = delay(0ms);
+            co_await pausingAgain;
         }
     }
     // Hundreds of thousands of records, spread across the heap, take some time to let go of.
