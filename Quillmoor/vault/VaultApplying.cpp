@@ -10,6 +10,7 @@
 #include "QuillmoorPlatform/base/Uuid.h"
 
 #include <QDeadlineTimer>
+#include <QThreadPool>
 
 #include <malloc.h>
 
@@ -68,14 +69,24 @@ Stored storePasswords(const QMap<QUuid, Secret>& passwords, const QHash<QUuid, Q
     return stored;
 }
 
-/// How long the main thread writes records at most before it lets other work in, and how many it writes at least: each
-/// step also copies the tables that it writes to, which at a few hundred thousand records takes longer than that, and
-/// steps of a few records each would then take very long.
+/// How long the main thread writes records at most before it saves them, as with the arrival of another device's:
+/// the save and what follows it, such as the host list taking them in, cost some times as much and lie in the same
+/// turn. And how many it writes at least and at most: each step also copies the tables that it writes to, which at a
+/// few hundred thousand records takes longer than that, and steps of a few records each would then take very long;
+/// but what follows a step grows with the records in it.
 constexpr auto stepTime = 8ms;
 constexpr qsizetype fewestInStep = 500;
+constexpr qsizetype mostInStep = 2000;
+
+/// Whether a step that began at first and has come to next may take one more record.
+bool takesMore(qsizetype first, qsizetype next, const QDeadlineTimer& deadline)
+{
+    const qsizetype taken = next - first;
+    return taken < fewestInStep || (taken < mostInStep && !deadline.hasExpired());
+}
 
 /// Writes each of the records in steps, each saved whole, so that the window stays responsive and a stop between two
-/// steps leaves whole records. The list is let go once it is written.
+/// steps leaves whole records. The list is let go of once it is written.
 template <typename Record, typename Write>
 QCoro::Task<> writeInSteps(QList<Record> records, ModelContext& context, Write write)
 {
@@ -83,18 +94,22 @@ QCoro::Task<> writeInSteps(QList<Record> records, ModelContext& context, Write w
         const QDeadlineTimer deadline(stepTime);
         const qsizetype first = next;
         context.transaction([&] {
-            for (; next < records.size() && (next - first < fewestInStep || !deadline.hasExpired()); ++next)
+            for (; next < records.size() && takesMore(first, next, deadline); ++next)
                 write(records.at(next));
         });
         // Each step leaves the copy of a table behind that it wrote to, and the next one needs a larger one: without
-        // a trim the heap would keep several of them.
+        // a trim the heap would keep several of them. At that size the trim takes a while, and has a turn of its own;
+        // on another thread it would hold up every allocation here meanwhile.
+        auto pausing = delay(0ms);
+        co_await pausing;
         ::malloc_trim(0);
         if (next < records.size()) {
-            auto pausing = delay(0ms);
-            co_await pausing;
+            auto pausingAgain = delay(0ms);
+            co_await pausingAgain;
         }
     }
-    records = {};
+    // Hundreds of thousands of records, spread across the heap, take some time to let go of.
+    QThreadPool::globalInstance()->start([records = std::move(records)] {});
 }
 
 bool updateHost(VaultHost newer, ModelContext& context)

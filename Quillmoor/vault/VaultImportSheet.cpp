@@ -257,14 +257,13 @@ void VaultImportSheet::refresh()
         return;
 
     if (!m_isHandedOver && (!m_previewed || m_previewed->selected != m_selected)) {
-        const VaultMerge::Plan plan = VaultMerge::plan(m_opened->payload, m_opened->local, m_selected);
+        const VaultMerge::Counts counts = VaultMerge::count(m_opened->payload, m_opened->local, m_selected);
         m_previewed = {m_selected,
-                       plan.isEmpty(),
-                       {plan.newHosts.size(), plan.updatedHosts.size(), plan.unchangedHosts, plan.newGroups.size(),
-                        plan.newTags.size(), plan.newKeys.size() + plan.completedKeys.size(), plan.newKnownHosts.size(),
-                        plan.passwords.size(), plan.settings.size()},
-                       plan.newlyConflicted,
-                       plan.missingKeys};
+                       counts.isEmpty(),
+                       {counts.newHosts, counts.updatedHosts, counts.unchangedHosts, counts.newGroups, counts.newTags,
+                        counts.newKeys, counts.newKnownHosts, counts.passwords, counts.settings},
+                       counts.newlyConflicted,
+                       counts.missingKeys};
         clearLayout(m_preview);
         append(m_preview, previewSection(*m_previewed));
         append(m_preview, remarksSection(*m_previewed));

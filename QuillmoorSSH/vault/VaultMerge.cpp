@@ -158,8 +158,9 @@ QList<HostMatch> matchHosts(const QList<VaultHost>& hosts, const QList<VaultHost
     return matches;
 }
 
+/// Without the records kept, the hosts are only counted.
 void planHosts(const VaultPayload& payload, const Local& local, const QList<HostMatch>& matches, const IdMap& keys,
-               Plan& plan)
+               bool keepsRecords, Plan& plan, Counts& counts)
 {
     const IdMap groups = planNamed(payload.groups, local.groups, plan.newGroups);
     const IdMap tags = planNamed(payload.tags, local.tags, plan.newTags);
@@ -180,12 +181,17 @@ void planHosts(const VaultPayload& payload, const Local& local, const QList<Host
             host.keyID = match.local ? match.local->keyID : std::nullopt;
         }
 
-        if (!match.local)
-            plan.newHosts.append(host);
-        else if (match.updates)
-            plan.updatedHosts.emplace_back(host).id = match.local->id;
-        else
+        if (!match.local) {
+            ++counts.newHosts;
+            if (keepsRecords)
+                plan.newHosts.append(host);
+        } else if (match.updates) {
+            ++counts.updatedHosts;
+            if (keepsRecords)
+                plan.updatedHosts.emplace_back(host).id = match.local->id;
+        } else {
             ++plan.unchangedHosts;
+        }
     }
     plan.missingKeys = sorted(missingKeys);
 }
@@ -196,11 +202,11 @@ KnownHostRecord recordOf(const VaultKnownHost& known)
 }
 
 /// Only a pattern that gains records can come to contradict itself, and only with two records or more.
-QStringList newlyConflicted(const QList<VaultKnownHost>& local, const QList<VaultKnownHost>& added)
+QStringList newlyConflicted(const QList<VaultKnownHost>& local, const QList<const VaultKnownHost*>& added)
 {
     QHash<QString, qsizetype> counts;
-    for (const VaultKnownHost& known : added)
-        ++counts[known.hostPattern];
+    for (const VaultKnownHost* known : added)
+        ++counts[known->hostPattern];
     for (const VaultKnownHost& known : local) {
         if (const auto count = counts.find(known.hostPattern); count != counts.end())
             ++*count;
@@ -212,9 +218,9 @@ QStringList newlyConflicted(const QList<VaultKnownHost>& local, const QList<Vaul
             after[known.hostPattern].append(recordOf(known));
         }
     }
-    for (const VaultKnownHost& known : added) {
-        if (counts.value(known.hostPattern) > 1)
-            after[known.hostPattern].append(recordOf(known));
+    for (const VaultKnownHost* known : added) {
+        if (counts.value(known->hostPattern) > 1)
+            after[known->hostPattern].append(recordOf(*known));
     }
     QSet<QString> patterns;
     for (const auto& [pattern, records] : after.asKeyValueRange()) {
@@ -231,7 +237,8 @@ QByteArray knownHostDigest(const VaultKnownHost& known)
     return key.isEmpty() ? QByteArray() : QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
 }
 
-void planKnownHosts(const QList<VaultKnownHost>& imported, const QList<VaultKnownHost>& local, Plan& plan)
+void planKnownHosts(const QList<VaultKnownHost>& imported, const QList<VaultKnownHost>& local, bool keepsRecords,
+                    Plan& plan, Counts& counts)
 {
     QSet<QByteArray> present;
     QSet<QUuid> takenIds;
@@ -240,18 +247,24 @@ void planKnownHosts(const QList<VaultKnownHost>& imported, const QList<VaultKnow
         takenIds.insert(known.id);
     }
 
-    for (VaultKnownHost known : withoutRepeatedIds(imported)) {
-        const QByteArray digest = knownHostDigest(known);
+    const QList<VaultKnownHost> records = withoutRepeatedIds(imported);
+    QList<const VaultKnownHost*> added;
+    for (const VaultKnownHost& record : records) {
+        const QByteArray digest = knownHostDigest(record);
         if (digest.isEmpty() || present.contains(digest))
             continue;
+        present.insert(digest);
+        added.append(&record);
+        if (!keepsRecords)
+            continue;
+        VaultKnownHost& known = plan.newKnownHosts.emplace_back(record);
         // Under a stored record's id it would replace a trusted key unnoticed.
         while (takenIds.contains(known.id))
             known.id = QUuid::createUuidV5(known.id, SyncMerge::knownHostKey(known.hostPattern, known.publicKey));
-        present.insert(digest);
         takenIds.insert(known.id);
-        plan.newKnownHosts.append(known);
     }
-    plan.newlyConflicted = newlyConflicted(local, plan.newKnownHosts);
+    counts.newKnownHosts = added.size();
+    plan.newlyConflicted = newlyConflicted(local, added);
 }
 
 /// A host that the import writes takes the file's password; any other only when it has none.
@@ -275,6 +288,27 @@ void planPasswords(const VaultPayload& payload, const Local& local, const QList<
     }
 }
 
+/// Counts only what it does not keep.
+Plan planned(const VaultPayload& payload, const Local& local, const VaultContents& selected, bool keepsRecords,
+             Counts& counts)
+{
+    const auto wants = [&](VaultContent kind) { return selected.contains(kind) && payload.contents.contains(kind); };
+
+    Plan result;
+    const IdMap keys = planKeys(payload.keys, local, wants(VaultContent::privateKeys), result);
+    const QList<VaultHost> hosts = withoutRepeatedIds(payload.hosts);
+    const QList<HostMatch> matches = matchHosts(hosts, local.hosts);
+    if (wants(VaultContent::hosts))
+        planHosts(payload, local, matches, keys, keepsRecords, result, counts);
+    if (wants(VaultContent::knownHosts))
+        planKnownHosts(payload.knownHosts, local.knownHosts, keepsRecords, result, counts);
+    if (wants(VaultContent::passwords))
+        planPasswords(payload, local, matches, wants(VaultContent::hosts), result);
+    if (wants(VaultContent::settings))
+        result.settings = payload.settings;
+    return result;
+}
+
 } // namespace
 
 bool Plan::isEmpty() const
@@ -284,23 +318,30 @@ bool Plan::isEmpty() const
            settings.isEmpty();
 }
 
+bool Counts::isEmpty() const
+{
+    return newGroups + newTags + newKeys + newHosts + updatedHosts + newKnownHosts + passwords + settings == 0;
+}
+
 Plan plan(const VaultPayload& payload, const Local& local, const VaultContents& selected)
 {
-    const auto wants = [&](VaultContent kind) { return selected.contains(kind) && payload.contents.contains(kind); };
+    Counts counts;
+    return planned(payload, local, selected, true, counts);
+}
 
-    Plan result;
-    const IdMap keys = planKeys(payload.keys, local, wants(VaultContent::privateKeys), result);
-    const QList<VaultHost> hosts = withoutRepeatedIds(payload.hosts);
-    const QList<HostMatch> matches = matchHosts(hosts, local.hosts);
-    if (wants(VaultContent::hosts))
-        planHosts(payload, local, matches, keys, result);
-    if (wants(VaultContent::knownHosts))
-        planKnownHosts(payload.knownHosts, local.knownHosts, result);
-    if (wants(VaultContent::passwords))
-        planPasswords(payload, local, matches, wants(VaultContent::hosts), result);
-    if (wants(VaultContent::settings))
-        result.settings = payload.settings;
-    return result;
+Counts count(const VaultPayload& payload, const Local& local, const VaultContents& selected)
+{
+    Counts counts;
+    const Plan plan = planned(payload, local, selected, false, counts);
+    counts.newGroups = plan.newGroups.size();
+    counts.newTags = plan.newTags.size();
+    counts.newKeys = plan.newKeys.size() + plan.completedKeys.size();
+    counts.unchangedHosts = plan.unchangedHosts;
+    counts.passwords = plan.passwords.size();
+    counts.settings = plan.settings.size();
+    counts.newlyConflicted = plan.newlyConflicted;
+    counts.missingKeys = plan.missingKeys;
+    return counts;
 }
 
 } // namespace qm::VaultMerge

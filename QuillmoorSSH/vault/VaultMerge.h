@@ -44,7 +44,27 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
+/// How many records a plan would write, for a preview: a large file's records are not held a second time for it.
+struct Counts {
+    qsizetype newGroups = 0;
+    qsizetype newTags = 0;
+    /// With the local keys that gain their secret.
+    qsizetype newKeys = 0;
+    qsizetype newHosts = 0;
+    qsizetype updatedHosts = 0;
+    qsizetype unchangedHosts = 0;
+    qsizetype newKnownHosts = 0;
+    qsizetype passwords = 0;
+    qsizetype settings = 0;
+    QStringList newlyConflicted;
+    QStringList missingKeys;
+
+    bool isEmpty() const;
+};
+
 /// Looks at those of the selected kinds that the payload holds.
 Plan plan(const VaultPayload& payload, const Local& local, const VaultContents& selected);
+/// The same plan, counted.
+Counts count(const VaultPayload& payload, const Local& local, const VaultContents& selected);
 
 } // namespace qm::VaultMerge

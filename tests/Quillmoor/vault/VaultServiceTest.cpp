@@ -165,10 +165,12 @@ TEST_F(VaultServiceTest, AnImportStoppedBetweenItsStepsLeavesWholeRecordsAndTheS
     // After each step, the store as the next start would find it after a stop there; one with some of the hosts is
     // kept.
     int steps = 0;
+    qsizetype largestStep = 0;
     const QTemporaryDir stoppedFolder;
     std::optional<ModelContainer> stopped;
-    QObject::connect(&context, &ModelContext::saved, [&] {
+    QObject::connect(&context, &ModelContext::saved, [&](const QList<RecordChange>& changes) {
         ++steps;
+        largestStep = std::max(largestStep, changes.size());
         const QList<Host> hosts = onDisk<Host>();
         const QList<HostGroup> groups = onDisk<HostGroup>();
         for (const Host& stored : hosts) {
@@ -195,6 +197,8 @@ TEST_F(VaultServiceTest, AnImportStoppedBetweenItsStepsLeavesWholeRecordsAndTheS
     });
     EXPECT_EQ(import(payload, context).newHosts, count);
     EXPECT_GT(steps, 4);
+    // What follows a save, such as the host list taking the records in, grows with them, however quickly they came.
+    EXPECT_LE(largestStep, 2000);
     ASSERT_TRUE(stopped);
 
     ModelContext& again = stopped->mainContext();

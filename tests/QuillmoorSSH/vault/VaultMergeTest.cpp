@@ -34,9 +34,27 @@ VaultKnownHost knownHost(uint number, const QString& pattern, const QString& lin
 
 class VaultMergeTest : public testing::Test {
 protected:
+    /// Each plan is counted as well, as the preview counts it.
     VaultMerge::Plan plan(const VaultContents& selected = fullVaultSelection()) const
     {
-        return VaultMerge::plan(m_file, m_local, selected);
+        VaultMerge::Plan result = VaultMerge::plan(m_file, m_local, selected);
+        const VaultMerge::Counts counts = VaultMerge::count(m_file, m_local, selected);
+        const std::array planned{result.newGroups.size(),
+                                 result.newTags.size(),
+                                 result.newKeys.size() + result.completedKeys.size(),
+                                 result.newHosts.size(),
+                                 result.updatedHosts.size(),
+                                 qsizetype(result.unchangedHosts),
+                                 result.newKnownHosts.size(),
+                                 result.passwords.size(),
+                                 result.settings.size()};
+        EXPECT_EQ(planned,
+                  (std::array{counts.newGroups, counts.newTags, counts.newKeys, counts.newHosts, counts.updatedHosts,
+                              counts.unchangedHosts, counts.newKnownHosts, counts.passwords, counts.settings}));
+        EXPECT_EQ(counts.isEmpty(), result.isEmpty());
+        EXPECT_EQ(counts.newlyConflicted, result.newlyConflicted);
+        EXPECT_EQ(counts.missingKeys, result.missingKeys);
+        return result;
     }
 
     VaultPayload m_file{.contents = fullVaultSelection()};
