@@ -1,3 +1,4 @@
+#include "Quillmoor/exports/VaultSettingsSection.h"
 #include "Quillmoor/lock/AppLock.h"
 #include "Quillmoor/lockviews/AppLockToggle.h"
 #include "Quillmoor/settings/Settings.h"
@@ -9,7 +10,6 @@
 #include "Quillmoor/ui/Identifier.h"
 #include "Quillmoor/ui/Label.h"
 #include "Quillmoor/ui/Switch.h"
-#include "Quillmoor/vault/VaultSettingsSection.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 namespace qm {

@@ -1,9 +1,9 @@
+#include "Quillmoor/exports/VaultService.h"
 #include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/selftest/ExternalTool.h"
 #include "Quillmoor/selftest/ScopedFolder.h"
 #include "Quillmoor/selftest/steps/VaultPhase.h"
-#include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Files.h"
 

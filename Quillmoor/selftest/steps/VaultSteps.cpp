@@ -1,8 +1,8 @@
+#include "Quillmoor/exports/VaultService.h"
 #include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/selftest/steps/Steps.h"
 #include "Quillmoor/selftest/steps/VaultPhase.h"
-#include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
 

@@ -1,3 +1,4 @@
+#include "Quillmoor/exports/VaultSettingsSection.h"
 #include "Quillmoor/hosts/GroupEditorSheet.h"
 #include "Quillmoor/hosts/HostEditorSheet.h"
 #include "Quillmoor/keyviews/KeysImportSheet.h"
@@ -7,11 +8,10 @@
 #include "Quillmoor/tabs/PasswordPrompt.h"
 #include "Quillmoor/tabs/TrustPrompt.h"
 #include "Quillmoor/ui/Identifier.h"
-#include "Quillmoor/vault/VaultSettingsSection.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorSSH/openssh/HostKeyInfo.h"
 #include "QuillmoorSSH/openssh/KeyMaterial.h"
-#include "tests/Quillmoor/vault/VaultFixture.h"
+#include "tests/Quillmoor/exports/VaultFixture.h"
 #include "tests/support/ScopedVariable.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 #include "Quillmoor/store/RecordFields.h"
 
+#include "Quillmoor/exports/VaultService.h"
 #include "Quillmoor/sync/RecordMirror.h"
 #include "Quillmoor/sync/StoreDedupe.h"
-#include "Quillmoor/vault/VaultService.h"
+#include "tests/Quillmoor/exports/VaultFixture.h"
 #include "tests/Quillmoor/sync/SharedCloud.h"
-#include "tests/Quillmoor/vault/VaultFixture.h"
 
 #include <algorithm>
 #include <vector>

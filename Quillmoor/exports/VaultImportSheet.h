@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Quillmoor/vault/VaultService.h"
-#include "Quillmoor/vault/VaultSheet.h"
+#include "Quillmoor/exports/VaultService.h"
+#include "Quillmoor/exports/VaultSheet.h"
 
 namespace qm {
 

@@ -1,9 +1,9 @@
-#include "Quillmoor/vault/VaultSettingsSection.h"
+#include "Quillmoor/exports/VaultSettingsSection.h"
 
+#include "Quillmoor/exports/OpenSSHExportSheet.h"
+#include "Quillmoor/exports/VaultExportSheet.h"
+#include "Quillmoor/exports/VaultImportSheet.h"
 #include "Quillmoor/ui/Identifier.h"
-#include "Quillmoor/vault/OpenSSHExportSheet.h"
-#include "Quillmoor/vault/VaultExportSheet.h"
-#include "Quillmoor/vault/VaultImportSheet.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
 namespace qm {

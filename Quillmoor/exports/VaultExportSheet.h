@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quillmoor/vault/VaultSheet.h"
+#include "Quillmoor/exports/VaultSheet.h"
 
 class QDate;
 

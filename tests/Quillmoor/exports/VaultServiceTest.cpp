@@ -1,10 +1,10 @@
-#include "Quillmoor/vault/VaultService.h"
+#include "Quillmoor/exports/VaultService.h"
 
-#include "Quillmoor/vault/VaultRecords.h"
+#include "Quillmoor/exports/VaultRecords.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
-#include "tests/Quillmoor/vault/VaultFixture.h"
+#include "tests/Quillmoor/exports/VaultFixture.h"
 #include "tests/support/LockedKeyring.h"
 #include "tests/support/Rig.h"
 

@@ -1,4 +1,4 @@
-#include "Quillmoor/vault/NewPassword.h"
+#include "Quillmoor/exports/NewPassword.h"
 
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"

@@ -1,4 +1,4 @@
-#include "Quillmoor/vault/VaultImportSheet.h"
+#include "Quillmoor/exports/VaultImportSheet.h"
 
 #include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/run/UITestFiles.h"

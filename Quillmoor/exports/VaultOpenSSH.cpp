@@ -1,7 +1,7 @@
+#include "Quillmoor/exports/VaultService.h"
 #include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/keys/KeyStore.h"
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorPlatform/base/Tr.h"

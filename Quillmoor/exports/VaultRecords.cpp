@@ -1,4 +1,4 @@
-#include "Quillmoor/vault/VaultRecords.h"
+#include "Quillmoor/exports/VaultRecords.h"
 
 #include "Quillmoor/store/RecordFields.h"
 

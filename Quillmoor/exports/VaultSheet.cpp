@@ -1,4 +1,4 @@
-#include "Quillmoor/vault/VaultSheet.h"
+#include "Quillmoor/exports/VaultSheet.h"
 
 #include "Quillmoor/ui/Form.h"
 #include "Quillmoor/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "Quillmoor/vault/KeyringBatch.h"
+#include "Quillmoor/exports/KeyringBatch.h"
 
 #include "Quillmoor/keys/KeyStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Quillmoor/exports/VaultSheet.h"
 #include "Quillmoor/store/Records.h"
-#include "Quillmoor/vault/VaultSheet.h"
 
 #include <QSet>
 

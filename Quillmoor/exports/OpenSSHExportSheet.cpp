@@ -1,5 +1,7 @@
-#include "Quillmoor/vault/OpenSSHExportSheet.h"
+#include "Quillmoor/exports/OpenSSHExportSheet.h"
 
+#include "Quillmoor/exports/NewPassword.h"
+#include "Quillmoor/exports/VaultService.h"
 #include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/run/ThisRun.h"
 #include "Quillmoor/run/UITestFiles.h"
@@ -11,8 +13,6 @@
 #include "Quillmoor/ui/ShownText.h"
 #include "Quillmoor/ui/Switch.h"
 #include "Quillmoor/ui/TextField.h"
-#include "Quillmoor/vault/NewPassword.h"
-#include "Quillmoor/vault/VaultService.h"
 #include "QuillmoorPlatform/base/Async.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"

@@ -1,10 +1,10 @@
+#include "Quillmoor/exports/NewPassword.h"
+#include "Quillmoor/exports/VaultExportSheet.h"
+#include "Quillmoor/exports/VaultSettingsSection.h"
 #include "Quillmoor/ui/Identifier.h"
-#include "Quillmoor/vault/NewPassword.h"
-#include "Quillmoor/vault/VaultExportSheet.h"
-#include "Quillmoor/vault/VaultSettingsSection.h"
 #include "QuillmoorPlatform/base/Files.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
-#include "tests/Quillmoor/vault/VaultFixture.h"
+#include "tests/Quillmoor/exports/VaultFixture.h"
 #include "tests/support/ScopedVariable.h"
 
 #include <QDate>
