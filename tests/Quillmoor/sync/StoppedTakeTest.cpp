@@ -17,7 +17,12 @@ namespace qm::test {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers slow the program down about tenfold; a fifth of the catalogue still takes it in many steps.
+constexpr int catalogue = 10000;
+#else
 constexpr int catalogue = 50000;
+#endif
 
 /// The program itself as the second device, with its data and preferences in a folder of its own whose `cloud` is
 /// the shared one.
@@ -131,10 +136,10 @@ TEST(StoppedTake, ADeviceStoppedWhileTakingInKeepsWhatTheOtherDidMeanwhile)
     };
     // Each stop comes when the program has taken in some of the hosts, and the restart takes in the rest.
     const std::vector<std::pair<ProgramDevice::Stop, qsizetype>> stops{
-        {ProgramDevice::Stop::kill, 4000},
-        {ProgramDevice::Stop::quit, 16000},
-        {ProgramDevice::Stop::terminate, 28000},
-        {ProgramDevice::Stop::kill, 40000},
+        {ProgramDevice::Stop::kill, catalogue * 2 / 25},
+        {ProgramDevice::Stop::quit, catalogue * 8 / 25},
+        {ProgramDevice::Stop::terminate, catalogue * 14 / 25},
+        {ProgramDevice::Stop::kill, catalogue * 4 / 5},
     };
     for (const auto& [how, taken] : stops) {
         SCOPED_TRACE(taken);
