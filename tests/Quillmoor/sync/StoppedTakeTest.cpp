@@ -152,8 +152,14 @@ TEST(StoppedTake, ADeviceStoppedWhileTakingInKeepsWhatTheOtherDidMeanwhile)
         // Meanwhile A changes an address and deletes a host, both among those that B has taken in.
         const QList<Host> onB = hostsOnB();
         ASSERT_GE(onB.size(), taken);
-        const Host changed = onB.value(onB.size() / 2);
-        const Host deleted = onB.value(onB.size() / 3);
+        // Each round edits hosts that no round before has edited.
+        const auto untouched = [&](qsizetype index) {
+            while (edits.changed.contains(onB[index].id) || edits.deleted.contains(onB[index].id))
+                ++index;
+            return onB[index];
+        };
+        const Host changed = untouched(onB.size() / 2);
+        const Host deleted = untouched(onB.size() / 3);
         a.update<Host>(changed.id, [&](Host& host) { host.address = "neu-" + host.address; });
         a.remove<Host>(deleted.id);
         edits.changed.append(changed.id);
