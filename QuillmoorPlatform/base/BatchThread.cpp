@@ -5,11 +5,14 @@
 
 namespace qm {
 
-void markAsBatchThread()
+void BatchThread::follow(bool isBatch)
 {
+    if (isBatch == m_isBatch)
+        return;
     // Without the policy the thread only runs as before.
     const sched_param parameters{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters);
+    pthread_setschedparam(pthread_self(), isBatch ? SCHED_BATCH : SCHED_OTHER, &parameters);
+    m_isBatch = isBatch;
 }
 
 } // namespace qm

@@ -110,10 +110,7 @@ bool HighlightWorker::process(const QByteArray& chunk)
     lock.unlock();
     // The worker is woken only when it sleeps: each wake may cost this thread its turn on a busy machine.
     if (!m_thread.joinable())
-        m_thread = std::thread([this] {
-            markAsBatchThread();
-            run();
-        });
+        m_thread = std::thread([this] { run(); });
     else if (wakes)
         shared.hasWork.notify_one();
     return !isBehind;
@@ -159,6 +156,7 @@ void HighlightWorker::run()
 {
     Shared& shared = *m_shared;
     std::deque<QByteArray> chunks;
+    BatchThread policy;
     std::unique_lock lock(shared.mutex);
     for (;;) {
         shared.isAsleep = shared.waiting.empty() && !shared.stopping;
@@ -168,7 +166,9 @@ void HighlightWorker::run()
             return;
         chunks.swap(shared.waiting);
         shared.isBusy = true;
+        const bool isHidden = shared.inBackground;
         lock.unlock();
+        policy.follow(isHidden);
 
         QByteArray colored;
         qsizetype taken = 0;

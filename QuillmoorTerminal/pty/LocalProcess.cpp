@@ -119,7 +119,7 @@ LocalProcess::LocalProcess(const Launch& launch, int columns, int rows, QObject*
         };
         pacer.schedule(deliver, *inBackground ? OutputPacer::Urgency::background : OutputPacer::Urgency::inTurn);
     };
-    m_reader = std::make_unique<PtyReader>(m_terminal.get(), onOutput);
+    m_reader = std::make_unique<PtyReader>(m_terminal.get(), onOutput, m_inBackground);
     m_writable = std::make_unique<QSocketNotifier>(m_terminal.get(), QSocketNotifier::Write);
     m_writable->setEnabled(false);
     connect(m_writable.get(), &QSocketNotifier::activated, this, &LocalProcess::writeQueuedInput);

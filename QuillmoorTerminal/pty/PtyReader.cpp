@@ -23,9 +23,10 @@ using Block = std::array<char, 16 << 10>;
 
 } // namespace
 
-PtyReader::PtyReader(int fd, std::function<void()> onOutput)
+PtyReader::PtyReader(int fd, std::function<void()> onOutput, std::shared_ptr<const std::atomic<bool>> inBackground)
     : m_fd(fd),
       m_onOutput(std::move(onOutput)),
+      m_inBackground(std::move(inBackground)),
       m_stopEvent(eventfd(0, EFD_CLOEXEC)),
       m_thread([this] { run(); })
 {
@@ -68,10 +69,11 @@ QByteArray PtyReader::finish()
 
 void PtyReader::run()
 {
-    markAsBatchThread();
+    BatchThread policy;
     Block block;
     std::array<pollfd, 2> events{{{m_fd, POLLIN, 0}, {m_stopEvent.get(), POLLIN, 0}}};
     while (!events[1].revents) {
+        policy.follow(*m_inBackground);
         const ssize_t count = read(m_fd, block.data(), block.size());
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
             const std::optional<std::chrono::nanoseconds> wait = announceWhenDue();

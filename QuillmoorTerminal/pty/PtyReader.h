@@ -5,9 +5,11 @@
 #include <QByteArrayList>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -23,8 +25,9 @@ namespace qm {
 class PtyReader {
 public:
     /// The descriptor must not block. `onOutput` runs on the reader's thread when the buffer holds output that it has
-    /// not yet announced, and not again until take() has emptied it.
-    PtyReader(int fd, std::function<void()> onOutput);
+    /// not yet announced, and not again until take() has emptied it. While `inBackground` is set, nobody sees the
+    /// output, and the reader's thread is a batch thread.
+    PtyReader(int fd, std::function<void()> onOutput, std::shared_ptr<const std::atomic<bool>> inBackground);
     ~PtyReader();
 
     /// Empties the buffer.
@@ -42,6 +45,7 @@ private:
 
     const int m_fd;
     const std::function<void()> m_onOutput;
+    const std::shared_ptr<const std::atomic<bool>> m_inBackground;
     const UniqueFd m_stopEvent;
     std::mutex m_mutex;
     std::condition_variable m_hasRoom;

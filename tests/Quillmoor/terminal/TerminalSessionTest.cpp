@@ -7,8 +7,11 @@
 #include "tests/support/ScopedVariable.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
+
+#include <sched.h>
 
 namespace qm::test {
 namespace {
@@ -91,6 +94,33 @@ TEST_F(TerminalSessionTest, ASessionWhoseTerminalIsAWindowOfItsOwnGoesDuringAFlo
     session->terminal().sendText("seq -f 'ok %g /var/log' 1 1000000\r");
     ASSERT_TRUE(eventually([&] { return session->terminal().screenText().contains("/var/log\nok "); }));
     session.reset();
+}
+
+/// The threads of this process that the scheduler treats as batch threads.
+int batchThreads()
+{
+    int count = 0;
+    for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        count += sched_getscheduler(thread.toInt()) == SCHED_BATCH;
+    return count;
+}
+
+TEST_F(TerminalSessionTest, AFloodingTabsThreadsAreBatchThreadsOnlyWhileItIsHidden)
+{
+    TerminalSession session(context);
+    session.terminal().show();
+    session.connect();
+    session.terminal().sendText("yes 'ok /var/log 10.0.0.1'\r");
+    ASSERT_TRUE(eventually([&] { return session.terminal().screenText().contains("10.0.0.1\nok "); }));
+    spin(200ms);
+    EXPECT_EQ(batchThreads(), 0);
+
+    // The pty's reader and the highlighter's worker.
+    session.terminal().hide();
+    EXPECT_TRUE(eventually([] { return batchThreads() == 2; })) << batchThreads();
+    session.terminal().show();
+    EXPECT_TRUE(eventually([] { return batchThreads() == 0; })) << batchThreads();
+    session.terminal().sendText("\x03");
 }
 
 TEST_F(TerminalSessionTest, ALocalShellThatCannotStartEndsClosed)
