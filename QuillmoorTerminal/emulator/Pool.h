@@ -33,11 +33,47 @@ public:
             return 0;
         const uint32_t tag = tagOf(value);
         size_t index = indexOf(tag);
-        for (; m_slots[index].id; index = (index + 1) & (m_slots.size() - 1)) {
+        for (; m_slots[index].id; index = next(index)) {
             if (const Slot slot = m_slots[index]; slot.tag == tag && m_values[slot.id] == value)
                 return slot.id;
         }
-        return add(value, {tag, 0}, index);
+        const uint32_t id = take(value);
+        if (id)
+            place({tag, id}, index);
+        return id;
+    }
+
+    /// A number given out before it is known whether the value has one already.
+    struct Draft {
+        uint32_t id = 0;
+        uint32_t tag = 0;
+    };
+
+    /// A new number for a value that is not the default one; intern() does not find it until it is settled. Its id is
+    /// 0 when the pool is full. The search waits for settle(), by when the value's place in the table has come from
+    /// memory: with a million values that place is rarely in a cache.
+    Draft draft(const T& value)
+    {
+        const uint32_t tag = tagOf(value);
+        __builtin_prefetch(&m_slots[indexOf(tag)]);
+        return {take(value), tag};
+    }
+
+    /// Makes the draft's value found and gives its number; or, when an equal value has a number already, frees the
+    /// draft's number and gives that one. Whoever wrote the draft's number anywhere replaces it with the answer.
+    uint32_t settle(Draft draft)
+    {
+        size_t index = indexOf(draft.tag);
+        for (; m_slots[index].id; index = next(index)) {
+            if (const Slot slot = m_slots[index]; slot.tag == draft.tag && m_values[slot.id] == m_values[draft.id]) {
+                m_values[draft.id] = T();
+                m_free.push_back(draft.id);
+                --m_added;
+                return slot.id;
+            }
+        }
+        place({draft.tag, draft.id}, index);
+        return draft.id;
     }
 
     /// True once enough values have come to pay for a sweep.
@@ -79,7 +115,10 @@ private:
     }
     size_t indexOf(uint32_t tag) const { return tag >> (32 - std::countr_zero(m_slots.size())); }
 
-    uint32_t add(const T& value, Slot slot, size_t index)
+    size_t next(size_t index) const { return (index + 1) & (m_slots.size() - 1); }
+
+    /// A free number, now holding the value; 0 when there is none.
+    uint32_t take(const T& value)
     {
         ++m_added;
         if (m_free.empty()) {
@@ -90,16 +129,21 @@ private:
             m_free.push_back(uint32_t(m_values.size()));
             m_values.emplace_back();
         }
-        slot.id = m_free.back();
+        const uint32_t id = m_free.back();
         m_free.pop_back();
-        m_values[slot.id] = value;
+        m_values[id] = value;
+        return id;
+    }
+
+    /// Puts the slot into the empty place that a search ended at.
+    void place(Slot slot, size_t index)
+    {
         m_slots[index] = slot;
         // At most half full, so that a search meets an empty slot soon.
         if (2 * count() > m_slots.size()) {
             const std::vector<Slot> all = std::exchange(m_slots, {});
             reindex(2 * all.size(), all);
         }
-        return slot.id;
     }
 
     void reindex(size_t length, const std::vector<Slot>& from)
