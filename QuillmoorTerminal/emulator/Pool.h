@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuillmoorTerminal/emulator/LargePages.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -91,7 +93,7 @@ public:
                 m_free.push_back(id);
             }
         }
-        std::vector<Slot> kept;
+        Slots kept;
         kept.reserve(count());
         std::ranges::copy_if(m_slots, std::back_inserter(kept), [&](Slot slot) { return slot.id && used[slot.id]; });
         reindex(m_slots.size(), kept);
@@ -107,6 +109,7 @@ private:
         /// 0 for an empty slot.
         uint32_t id = 0;
     };
+    using Slots = std::vector<Slot, LargePageAllocator<Slot>>;
 
     static uint32_t tagOf(const T& value)
     {
@@ -141,12 +144,12 @@ private:
         m_slots[index] = slot;
         // At most half full, so that a search meets an empty slot soon.
         if (2 * count() > m_slots.size()) {
-            const std::vector<Slot> all = std::exchange(m_slots, {});
+            const Slots all = std::exchange(m_slots, {});
             reindex(2 * all.size(), all);
         }
     }
 
-    void reindex(size_t length, const std::vector<Slot>& from)
+    void reindex(size_t length, const Slots& from)
     {
         m_slots.assign(length, {});
         for (const Slot slot : from) {
@@ -161,10 +164,10 @@ private:
 
     uint32_t m_capacity;
     /// Freed numbers hold the default value.
-    std::vector<T> m_values;
+    std::vector<T, LargePageAllocator<T>> m_values;
     std::vector<uint32_t> m_free;
     /// A power of two long.
-    std::vector<Slot> m_slots;
+    Slots m_slots;
     size_t m_added = 0;
     size_t m_sweepAfter = m_capacity / 16;
     bool m_refused = false;
