@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -93,10 +92,7 @@ public:
                 m_free.push_back(id);
             }
         }
-        Slots kept;
-        kept.reserve(count());
-        std::ranges::copy_if(m_slots, std::back_inserter(kept), [&](Slot slot) { return slot.id && used[slot.id]; });
-        reindex(m_slots.size(), kept);
+        dropUnused(used);
         m_added = 0;
         m_refused = false;
         m_sweepAfter = std::clamp<size_t>(count(), m_capacity / 16, m_capacity / 4);
@@ -146,6 +142,26 @@ private:
         if (2 * count() > m_slots.size()) {
             const Slots all = std::exchange(m_slots, {});
             reindex(2 * all.size(), all);
+        }
+    }
+
+    /// Takes the unused numbers out of the table in place, with the kept ones put in again in the order they lie. A
+    /// kept one never has to go past its old place, which is empty by then, so the table needs no copy.
+    void dropUnused(const std::vector<bool>& used)
+    {
+        const size_t mask = m_slots.size() - 1;
+        // From an empty slot on, so that no run of full ones is cut at the end of the table.
+        size_t start = 0;
+        while (m_slots[start].id)
+            ++start;
+        for (size_t position = start + 1; position <= start + mask + 1; ++position) {
+            const Slot kept = std::exchange(m_slots[position & mask], {});
+            if (!kept.id || !used[kept.id])
+                continue;
+            size_t to = indexOf(kept.tag);
+            while (m_slots[to].id)
+                to = next(to);
+            m_slots[to] = kept;
         }
     }
 

@@ -432,6 +432,21 @@ TEST(Emulator, GivesAStyleItsOwnNumberAgainOnceTheNumbersHaveBeenSwept)
     EXPECT_EQ(blueId, redId) << "the freed number is taken again";
     EXPECT_EQ(tables.style({.style = tables.styleId(red)}), red);
     EXPECT_EQ(tables.style({.style = blueId}), blue);
+
+    // Styles that cells still use keep their numbers through sweeps, and are found again under them.
+    const auto styleNumbered = [](uint32_t number) { return Style{.background = {number, CellColor::Direct}}; };
+    Grid grid(Screen::maximumColumns, 100, 0);
+    std::vector<uint32_t> ids;
+    for (uint32_t number = 0; number < 300'000; ++number) {
+        ids.push_back(tables.styleId(styleNumbered(number)));
+        if (number % 3 == 0)
+            grid.row(int(number / 3 / Screen::maximumColumns)).cells.push_back({'x', Cell::Whole, ids.back()});
+        if (number % 70'000 == 0)
+            tables.sweep(grid, empty, 0);
+    }
+    tables.sweep(grid, empty, 0);
+    for (uint32_t number = 0; number < 300'000; number += 3)
+        ASSERT_EQ(tables.styleId(styleNumbered(number)), ids[number]) << number;
 }
 
 TEST(Emulator, ColorsRightWithARenditionSeenBeforeTheStylesWereSwept)
