@@ -50,17 +50,22 @@ std::pair<Style, uint32_t>& CellTables::recentSlot(const Style& style)
 
 uint32_t CellTables::styleId(const Style& style)
 {
-    auto& [recent, id] = recentSlot(style);
-    if (recent == style) {
+    auto& slot = recentSlot(style);
+    if (slot.first == style) {
         // The number may be written anywhere now, so a draft has to be settled first; that settles the slot too.
-        if (id & draftBit)
+        if (slot.second & draftBit)
             settleDrafts();
-        return id;
+        return slot.second;
     }
+    return intern(style, slot);
+}
+
+uint32_t CellTables::intern(const Style& style, std::pair<Style, uint32_t>& slot)
+{
     // A style that a full pool turned away is not remembered, so that it is asked for again after the next sweep.
     const uint32_t found = m_styles.intern(style);
     if (found)
-        std::tie(recent, id) = std::pair(style, found);
+        slot = {style, found};
     return found;
 }
 
@@ -73,6 +78,9 @@ uint32_t CellTables::penStyleId(const Style& style)
             settleDrafts();
         return slot.second;
     }
+    // In a small pool, which the caches hold, a look-up costs less than a draft.
+    if (!m_styles.isLarge())
+        return intern(style, slot);
     if (m_draftCount == int(m_drafts.size()))
         settleDrafts();
     const auto draft = m_styles.draft(style);

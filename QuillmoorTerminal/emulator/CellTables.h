@@ -20,10 +20,11 @@ public:
     uint32_t styleId(const Style& style);
     const Style& style(Cell cell) const { return m_styles[cell.style]; }
 
-    /// The number of a style that the cells about to be written take. A style that is not among those asked for last
-    /// gets a draft number, which is looked up in the pool only when the drafts are settled, a batch at a time: in a
-    /// pool of a million styles each look-up waits for memory, and those of a batch then wait together. The caller
-    /// writes a draft number once, says where with wrote(), and settles the drafts before it moves or copies cells.
+    /// The number of a style that the cells about to be written take. Once the pool is large, a style that is not among
+    /// those asked for last gets a draft number, which is looked up in the pool only when the drafts are settled, a
+    /// batch at a time: in a pool of a million styles each look-up waits for memory, and those of a batch then wait
+    /// together. The caller writes a draft number once, says where with wrote(), and settles the drafts before it moves
+    /// or copies cells.
     uint32_t penStyleId(const Style& style);
     /// Whether the number is the draft that penStyleId() gave last, which the caller is not to keep.
     bool isDraft(uint32_t id) const { return m_draftCount && m_drafts[m_draftCount - 1].draft.id == id; }
@@ -78,6 +79,7 @@ private:
     static constexpr uint32_t draftBit = 1u << 31;
 
     std::pair<Style, uint32_t>& recentSlot(const Style& style);
+    uint32_t intern(const Style& style, std::pair<Style, uint32_t>& slot);
     void settleDrafts();
 
     Pool<Style, Hash> m_styles{1 << 20};

@@ -44,6 +44,10 @@ public:
         return id;
     }
 
+    /// Whether the table has grown past what the processor's nearer caches hold, so that a search mostly waits for
+    /// memory.
+    bool isLarge() const { return m_slots.size() > (1 << 16); }
+
     /// A number given out before it is known whether the value has one already.
     struct Draft {
         uint32_t id = 0;

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <memory>
 #include <random>
 
 namespace qm::test {
@@ -378,7 +379,15 @@ TEST(Emulator, KeepsEachCellsColourWhileCellsMoveAmongNewStyles)
 {
     // Each character carries its code in its colour's blue. Most colours are new and some come again after more than
     // the few hundred styles that are remembered, while the screen inserts, deletes, scrolls and resizes in between.
-    Terminal terminal(20, 6);
+    // First enough styles for a pool whose look-ups wait for memory, where new styles are looked up later.
+    const auto withLargePool = [](int columns, int rows) {
+        QByteArray output;
+        for (int number = 0; number < 40'000; ++number)
+            output += QString("\e[48;2;7;%1;%2mx").arg(number >> 8).arg(number & 255).toLatin1();
+        return std::make_unique<Terminal>(columns, rows, output + "\e[0m\e[2J\e[3J");
+    };
+    const auto large = withLargePool(20, 6);
+    Terminal& terminal = *large;
     const std::array moves{
         "\e[2@",   "\e[3P", "\e[L",   "\e[2M",  "\e[2;5r\e[S\e[r", "\e[2;5r\e[2T\e[r",           "\e[4h", "\e[4l",
         "\e[3;2H", "\r\n",  "\e[?7l", "\e[?7h", "\e[3X",           "\e[?69h\e[3;15s\e[2S\e[?69l"};
@@ -412,7 +421,9 @@ TEST(Emulator, KeepsEachCellsColourWhileCellsMoveAmongNewStyles)
     EXPECT_GT(checked, 5'000);
 
     // A style that comes again after many others has its number from before, so that a table does not fill up.
-    Terminal repeated(4, 2, "\e[38;2;1;2;3ma");
+    const auto largeToo = withLargePool(4, 2);
+    Terminal& repeated = *largeToo;
+    repeated.emulator.feed("\e[H\e[38;2;1;2;3ma");
     for (int number = 0; number < 2'000; ++number)
         repeated.emulator.feed(QString("\e[38;2;9;%1;%2mb\b").arg(number >> 8).arg(number & 255).toLatin1());
     repeated.emulator.feed("\e[38;2;1;2;3m\e[3Gc");
