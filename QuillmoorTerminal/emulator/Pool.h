@@ -1,7 +1,5 @@
 #pragma once
 
-#include "QuillmoorTerminal/emulator/LargePages.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -109,7 +107,7 @@ private:
         /// 0 for an empty slot.
         uint32_t id = 0;
     };
-    using Slots = std::vector<Slot, LargePageAllocator<Slot>>;
+    using Slots = std::vector<Slot>;
 
     static uint32_t tagOf(const T& value)
     {
@@ -184,7 +182,7 @@ private:
 
     uint32_t m_capacity;
     /// Freed numbers hold the default value.
-    std::vector<T, LargePageAllocator<T>> m_values;
+    std::vector<T> m_values;
     std::vector<uint32_t> m_free;
     /// A power of two long.
     Slots m_slots;
