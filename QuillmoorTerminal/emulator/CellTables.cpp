@@ -4,8 +4,10 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <tuple>
 
 namespace qm {
@@ -38,19 +40,71 @@ size_t CellTables::Hash::operator()(const std::string& address) const noexcept
     return qHashBits(address.data(), address.size(), QHashSeed::globalSeed());
 }
 
-uint32_t CellTables::styleId(const Style& style)
+std::pair<Style, uint32_t>& CellTables::recentSlot(const Style& style)
 {
     constexpr quint64 golden = 0x9E3779B97F4A7C15;
     constexpr int slotBits = std::countr_zero(std::tuple_size_v<decltype(m_recentStyles)>);
     const auto words = std::bit_cast<std::array<quint64, 2>>(style);
-    auto& [recent, id] = m_recentStyles[((words[0] ^ words[1] * golden) * golden) >> (64 - slotBits)];
-    if (recent == style)
-        return id;
+    return m_recentStyles[((words[0] ^ words[1] * golden) * golden) >> (64 - slotBits)];
+}
+
+uint32_t CellTables::styleId(const Style& style)
+{
+    auto& slot = recentSlot(style);
+    if (slot.first == style) {
+        // The number may be written anywhere now, so a draft has to be settled first; that settles the slot too.
+        if (slot.second & draftBit)
+            settleDrafts();
+        return slot.second;
+    }
+    return intern(style, slot);
+}
+
+uint32_t CellTables::intern(const Style& style, std::pair<Style, uint32_t>& slot)
+{
     // A style that a full pool turned away is not remembered, so that it is asked for again after the next sweep.
     const uint32_t found = m_styles.intern(style);
     if (found)
-        std::tie(recent, id) = std::pair(style, found);
+        slot = {style, found};
     return found;
+}
+
+uint32_t CellTables::penStyleId(const Style& style)
+{
+    auto& slot = recentSlot(style);
+    if (slot.first == style) {
+        // A draft is written once.
+        if (slot.second & draftBit)
+            settleDrafts();
+        return slot.second;
+    }
+    // In a small pool, which the caches hold, a look-up costs less than a draft.
+    if (!m_styles.isLarge())
+        return intern(style, slot);
+    if (m_draftCount == int(m_drafts.size()))
+        settleDrafts();
+    const auto draft = m_styles.draft(style);
+    if (draft.id) {
+        m_drafts[m_draftCount++] = {draft, uint16_t(&slot - m_recentStyles.data()), {}};
+        slot = {style, draft.id | draftBit};
+    }
+    return draft.id;
+}
+
+void CellTables::settleDrafts()
+{
+    for (const DraftStyle& draft : std::span(m_drafts).first(m_draftCount)) {
+        const uint32_t id = m_styles.settle(draft.draft);
+        if (uint32_t& recent = m_recentStyles[draft.recent].second; recent == (draft.draft.id | draftBit))
+            recent = id;
+        if (const auto [line, from, to] = draft.cells; line && id != draft.draft.id) {
+            for (int column = from; column < std::min<int>(to, line->size()); ++column) {
+                if (line->cells[column].style == draft.draft.id)
+                    line->cells[column].style = id;
+            }
+        }
+    }
+    m_draftCount = 0;
 }
 
 char32_t CellTables::combine(char32_t code, char32_t mark)
@@ -85,6 +139,7 @@ bool CellTables::isStarved() const
 
 int CellTables::sweep(const Grid& primary, const Grid& alternate, uint16_t openLink)
 {
+    settleStyles();
     std::vector<bool> styles(m_styles.size());
     std::vector<bool> clusters(m_clusters.size());
     std::vector<bool> links(m_links.size());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -33,11 +32,51 @@ public:
             return 0;
         const uint32_t tag = tagOf(value);
         size_t index = indexOf(tag);
-        for (; m_slots[index].id; index = (index + 1) & (m_slots.size() - 1)) {
+        for (; m_slots[index].id; index = next(index)) {
             if (const Slot slot = m_slots[index]; slot.tag == tag && m_values[slot.id] == value)
                 return slot.id;
         }
-        return add(value, {tag, 0}, index);
+        const uint32_t id = take(value);
+        if (id)
+            place({tag, id}, index);
+        return id;
+    }
+
+    /// Whether the table has grown past what the processor's nearer caches hold, so that a search mostly waits for
+    /// memory.
+    bool isLarge() const { return m_slots.size() > (1 << 16); }
+
+    /// A number given out before it is known whether the value has one already.
+    struct Draft {
+        uint32_t id = 0;
+        uint32_t tag = 0;
+    };
+
+    /// A new number for a value that is not the default one; intern() does not find it until it is settled. Its id is
+    /// 0 when the pool is full. The search waits for settle(), by when the value's place in the table has come from
+    /// memory: with a million values that place is rarely in a cache.
+    Draft draft(const T& value)
+    {
+        const uint32_t tag = tagOf(value);
+        __builtin_prefetch(&m_slots[indexOf(tag)]);
+        return {take(value), tag};
+    }
+
+    /// Makes the draft's value found and gives its number; or, when an equal value has a number already, frees the
+    /// draft's number and gives that one. Whoever wrote the draft's number anywhere replaces it with the answer.
+    uint32_t settle(Draft draft)
+    {
+        size_t index = indexOf(draft.tag);
+        for (; m_slots[index].id; index = next(index)) {
+            if (const Slot slot = m_slots[index]; slot.tag == draft.tag && m_values[slot.id] == m_values[draft.id]) {
+                m_values[draft.id] = T();
+                m_free.push_back(draft.id);
+                --m_added;
+                return slot.id;
+            }
+        }
+        place({draft.tag, draft.id}, index);
+        return draft.id;
     }
 
     /// True once enough values have come to pay for a sweep.
@@ -55,10 +94,7 @@ public:
                 m_free.push_back(id);
             }
         }
-        std::vector<Slot> kept;
-        kept.reserve(count());
-        std::ranges::copy_if(m_slots, std::back_inserter(kept), [&](Slot slot) { return slot.id && used[slot.id]; });
-        reindex(m_slots.size(), kept);
+        dropUnused(used);
         m_added = 0;
         m_refused = false;
         m_sweepAfter = std::clamp<size_t>(count(), m_capacity / 16, m_capacity / 4);
@@ -71,6 +107,7 @@ private:
         /// 0 for an empty slot.
         uint32_t id = 0;
     };
+    using Slots = std::vector<Slot>;
 
     static uint32_t tagOf(const T& value)
     {
@@ -79,7 +116,10 @@ private:
     }
     size_t indexOf(uint32_t tag) const { return tag >> (32 - std::countr_zero(m_slots.size())); }
 
-    uint32_t add(const T& value, Slot slot, size_t index)
+    size_t next(size_t index) const { return (index + 1) & (m_slots.size() - 1); }
+
+    /// A free number, now holding the value; 0 when there is none.
+    uint32_t take(const T& value)
     {
         ++m_added;
         if (m_free.empty()) {
@@ -90,19 +130,44 @@ private:
             m_free.push_back(uint32_t(m_values.size()));
             m_values.emplace_back();
         }
-        slot.id = m_free.back();
+        const uint32_t id = m_free.back();
         m_free.pop_back();
-        m_values[slot.id] = value;
+        m_values[id] = value;
+        return id;
+    }
+
+    /// Puts the slot into the empty place that a search ended at.
+    void place(Slot slot, size_t index)
+    {
         m_slots[index] = slot;
         // At most half full, so that a search meets an empty slot soon.
         if (2 * count() > m_slots.size()) {
-            const std::vector<Slot> all = std::exchange(m_slots, {});
+            const Slots all = std::exchange(m_slots, {});
             reindex(2 * all.size(), all);
         }
-        return slot.id;
     }
 
-    void reindex(size_t length, const std::vector<Slot>& from)
+    /// Takes the unused numbers out of the table in place, with the kept ones put in again in the order they lie. A
+    /// kept one never has to go past its old place, which is empty by then, so the table needs no copy.
+    void dropUnused(const std::vector<bool>& used)
+    {
+        const size_t mask = m_slots.size() - 1;
+        // From an empty slot on, so that no run of full ones is cut at the end of the table.
+        size_t start = 0;
+        while (m_slots[start].id)
+            ++start;
+        for (size_t position = start + 1; position <= start + mask + 1; ++position) {
+            const Slot kept = std::exchange(m_slots[position & mask], {});
+            if (!kept.id || !used[kept.id])
+                continue;
+            size_t to = indexOf(kept.tag);
+            while (m_slots[to].id)
+                to = next(to);
+            m_slots[to] = kept;
+        }
+    }
+
+    void reindex(size_t length, const Slots& from)
     {
         m_slots.assign(length, {});
         for (const Slot slot : from) {
@@ -120,7 +185,7 @@ private:
     std::vector<T> m_values;
     std::vector<uint32_t> m_free;
     /// A power of two long.
-    std::vector<Slot> m_slots;
+    Slots m_slots;
     size_t m_added = 0;
     size_t m_sweepAfter = m_capacity / 16;
     bool m_refused = false;

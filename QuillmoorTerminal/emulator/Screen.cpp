@@ -51,9 +51,18 @@ void Screen::setLink(const std::string& address)
 
 uint32_t Screen::penId()
 {
-    if (!m_penId)
-        m_penId = m_pen == Style() ? 0 : styleId(m_pen);
-    return *m_penId;
+    if (m_penId)
+        return *m_penId;
+    if (m_pen == Style())
+        return *(m_penId = 0);
+    uint32_t id = m_tables.penStyleId(m_pen);
+    if (id == 0 && m_tables.isStarved()) {
+        reclaim();
+        id = m_tables.penStyleId(m_pen);
+    }
+    if (!m_tables.isDraft(id))
+        m_penId = id;
+    return id;
 }
 
 uint32_t Screen::styleId(const Style& style)
@@ -82,19 +91,27 @@ void Screen::printAscii(std::string_view text)
         return;
     }
     m_lastCharacter = text.back();
-    const uint32_t style = penId();
     // Highlighted output has a colour change every few characters, so this runs for every word or two.
     if (Line& line = currentLine(); !m_cursor.pendingWrap && !m_options.insert && m_cursor.column == line.size() &&
                                     std::ssize(text) < rightLimit() - m_cursor.column) {
+        const uint32_t style = penId();
         line.appendAscii(text, style);
+        m_tables.wrote(line, m_cursor.column, m_cursor.column + int(text.size()), style);
         m_cursor.column += int(text.size());
         return;
     }
     while (!text.empty()) {
         if (m_cursor.pendingWrap)
             wrap();
+        // Inserting moves cells.
+        if (m_options.insert)
+            m_tables.settleStyles();
+        // After a wrap, which may have settled the pen's draft number.
+        const uint32_t style = penId();
         const std::string_view run = text.substr(0, rightLimit() - m_cursor.column);
-        if (Line& line = currentLine(); m_cursor.column == line.size() && !m_options.insert) {
+        Line& line = currentLine();
+        const int from = m_cursor.column;
+        if (from == line.size() && !m_options.insert) {
             line.appendAscii(run, style);
             moveBehind(int(run.size()));
         } else {
@@ -102,6 +119,7 @@ void Screen::printAscii(std::string_view text)
             for (const unsigned char ascii : run)
                 *cell++ = {ascii, Cell::Whole, style};
         }
+        m_tables.wrote(line, from, from + int(run.size()), style);
         text.remove_prefix(run.size());
     }
 }
@@ -112,6 +130,8 @@ void Screen::print(char32_t code)
     if (width == 0)
         return addMark(code);
     m_lastCharacter = code;
+    if (m_options.insert)
+        m_tables.settleStyles();
     if (m_cursor.pendingWrap)
         wrap();
     if (m_cursor.column + width > rightLimit()) {
@@ -123,10 +143,13 @@ void Screen::print(char32_t code)
         wrap();
     }
     const uint32_t style = penId();
+    Line& line = currentLine();
+    const int from = m_cursor.column;
     Cell* cell = takeCells(width);
     cell[0] = {code, width == 2 ? Cell::WideHead : Cell::Whole, style};
     if (width == 2)
         cell[1] = {0, Cell::WideTail, style};
+    m_tables.wrote(line, from, from + width, style);
 }
 
 void Screen::repeatLastCharacter(int count)
@@ -310,6 +333,7 @@ void Screen::clearScrollback()
 void Screen::insertCharacters(int count)
 {
     m_cursor.pendingWrap = false;
+    m_tables.settleStyles();
     if (isWithinSideMargins())
         currentLine().shiftRight(m_cursor.column, m_right, count, blank());
 }
@@ -317,6 +341,7 @@ void Screen::insertCharacters(int count)
 void Screen::deleteCharacters(int count)
 {
     m_cursor.pendingWrap = false;
+    m_tables.settleStyles();
     if (isWithinSideMargins())
         currentLine().shiftLeft(m_cursor.column, m_right, count, blank());
 }
@@ -341,6 +366,8 @@ void Screen::scrollUp(int count)
 {
     if (m_top > 0 || !isFullWidth())
         return shiftRowsUp(m_top, count);
+    if (m_bottom < rows())
+        m_tables.settleStyles();
     for (count = std::min(count, m_bottom); count > 0; --count) {
         m_grid->scroll();
         if (m_bottom < rows())
@@ -357,6 +384,7 @@ void Screen::scrollDown(int count)
 
 void Screen::shiftRowsUp(int top, int count)
 {
+    m_tables.settleStyles();
     count = std::min(count, m_bottom - top);
     if (isFullWidth()) {
         m_grid->rotate(top, top + count, m_bottom);
@@ -369,6 +397,7 @@ void Screen::shiftRowsUp(int top, int count)
 
 void Screen::shiftRowsDown(int top, int count)
 {
+    m_tables.settleStyles();
     count = std::min(count, m_bottom - top);
     if (isFullWidth()) {
         m_grid->rotate(top, m_bottom - count, m_bottom);
@@ -463,6 +492,7 @@ void Screen::resize(int columns, int rows, Position* kept)
     if (kept)
         lineMarks.push_back(kept);
     const std::array marks{&savedPrimary};
+    m_tables.settleStyles();
     m_primary.rewrap(columns, rows, primary, marks, lineMarks);
     m_alternate.crop(columns, rows, alternate);
 
@@ -474,6 +504,7 @@ void Screen::resize(int columns, int rows, Position* kept)
 
 void Screen::collectGarbage()
 {
+    m_tables.settleStyles();
     if (m_tables.wantsSweep())
         reclaim();
 }

@@ -105,7 +105,8 @@ public:
     void reset();
     /// Rewraps the primary grid. A position in it that is given stays on the line of its character.
     void resize(int columns, int rows, Position* kept = nullptr);
-    /// Frees the entries of the tables that have scrolled away, when that is due.
+    /// Settles the styles of the output just written, and frees the entries of the tables that have scrolled away when
+    /// that is due.
     void collectGarbage();
 
 private:

@@ -3,6 +3,10 @@
 
 #include <malloc.h>
 
+#include <array>
+#include <memory>
+#include <random>
+
 namespace qm::test {
 namespace {
 
@@ -371,6 +375,62 @@ TEST(Emulator, KeepsTheColorsAndLinksOfNewOutputWhenTheTablesAreFull)
     }
 }
 
+TEST(Emulator, KeepsEachCellsColourWhileCellsMoveAmongNewStyles)
+{
+    // Each character carries its code in its colour's blue. Most colours are new and some come again after more than
+    // the few hundred styles that are remembered, while the screen inserts, deletes, scrolls and resizes in between.
+    // First enough styles for a pool whose look-ups wait for memory, where new styles are looked up later.
+    const auto withLargePool = [](int columns, int rows) {
+        QByteArray output;
+        for (int number = 0; number < 40'000; ++number)
+            output += QString("\e[48;2;7;%1;%2mx").arg(number >> 8).arg(number & 255).toLatin1();
+        return std::make_unique<Terminal>(columns, rows, output + "\e[0m\e[2J\e[3J");
+    };
+    const auto large = withLargePool(20, 6);
+    Terminal& terminal = *large;
+    const std::array moves{
+        "\e[2@",   "\e[3P", "\e[L",   "\e[2M",  "\e[2;5r\e[S\e[r", "\e[2;5r\e[2T\e[r",           "\e[4h", "\e[4l",
+        "\e[3;2H", "\r\n",  "\e[?7l", "\e[?7h", "\e[3X",           "\e[?69h\e[3;15s\e[2S\e[?69l"};
+    std::minstd_rand random(3);
+    std::vector<uint32_t> seen;
+    for (int step = 0; step < 40'000; ++step) {
+        const uint32_t variant = seen.size() > 800 && random() % 3 == 0 ? seen[random() % 800] : uint32_t(random());
+        seen.push_back(variant);
+        const char32_t code = random() % 8 ? U'a' + random() % 26 : U'\u6f22';
+        QByteArray output =
+            QString("\e[48;2;%1;%2;%3m").arg(variant >> 8 & 255).arg(variant & 255).arg(code & 255).toLatin1() +
+            QString::fromUcs4(&code, 1).toUtf8();
+        if (random() % 3 == 0)
+            output += moves[random() % moves.size()];
+        if (random() % 10 == 0)
+            output += "\r\n\n";
+        terminal.emulator.feed(output);
+        if (step % 5'000 == 4'999)
+            terminal.emulator.resize(int(12 + random() % 20), int(3 + random() % 6));
+    }
+    const Grid& grid = terminal.screen().grid();
+    int checked = 0;
+    for (LineNumber number = grid.firstLine(); number < grid.endLine(); ++number) {
+        for (const Cell cell : grid.line(number).cells) {
+            if (cell.code == 0)
+                continue;
+            ASSERT_EQ(terminal.screen().tables().style(cell).background.value & 255, cell.code & 255) << number;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 5'000);
+
+    // A style that comes again after many others has its number from before, so that a table does not fill up.
+    const auto largeToo = withLargePool(4, 2);
+    Terminal& repeated = *largeToo;
+    repeated.emulator.feed("\e[H\e[38;2;1;2;3ma");
+    for (int number = 0; number < 2'000; ++number)
+        repeated.emulator.feed(QString("\e[38;2;9;%1;%2mb\b").arg(number >> 8).arg(number & 255).toLatin1());
+    repeated.emulator.feed("\e[38;2;1;2;3m\e[3Gc");
+    const Line& line = repeated.screen().grid().line(repeated.at(0, 0).line);
+    EXPECT_EQ(line.at(2).style, line.at(0).style);
+}
+
 TEST(Emulator, GivesAStyleItsOwnNumberAgainOnceTheNumbersHaveBeenSwept)
 {
     CellTables tables;
@@ -383,6 +443,21 @@ TEST(Emulator, GivesAStyleItsOwnNumberAgainOnceTheNumbersHaveBeenSwept)
     EXPECT_EQ(blueId, redId) << "the freed number is taken again";
     EXPECT_EQ(tables.style({.style = tables.styleId(red)}), red);
     EXPECT_EQ(tables.style({.style = blueId}), blue);
+
+    // Styles that cells still use keep their numbers through sweeps, and are found again under them.
+    const auto styleNumbered = [](uint32_t number) { return Style{.background = {number, CellColor::Direct}}; };
+    Grid grid(Screen::maximumColumns, 100, 0);
+    std::vector<uint32_t> ids;
+    for (uint32_t number = 0; number < 300'000; ++number) {
+        ids.push_back(tables.styleId(styleNumbered(number)));
+        if (number % 3 == 0)
+            grid.row(int(number / 3 / Screen::maximumColumns)).cells.push_back({'x', Cell::Whole, ids.back()});
+        if (number % 70'000 == 0)
+            tables.sweep(grid, empty, 0);
+    }
+    tables.sweep(grid, empty, 0);
+    for (uint32_t number = 0; number < 300'000; number += 3)
+        ASSERT_EQ(tables.styleId(styleNumbered(number)), ids[number]) << number;
 }
 
 TEST(Emulator, ColorsRightWithARenditionSeenBeforeTheStylesWereSwept)
