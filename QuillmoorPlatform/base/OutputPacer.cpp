@@ -13,6 +13,9 @@ constexpr auto turnBudget = 4ms;
 /// Together, what nobody sees takes a tenth of the thread at most.
 constexpr auto backgroundBudget = 1ms;
 constexpr auto backgroundInterval = 10ms;
+/// Long enough for what one source sends after a long hold to have arrived, short enough never to slow the background
+/// share down: it takes in a megabyte or two each second.
+constexpr auto resumeInterval = 50ms;
 
 } // namespace
 
@@ -78,6 +81,43 @@ void OutputPacer::deliver(Queue& queue, std::chrono::nanoseconds budget, std::un
         delivery();
         lock.lock();
     }
+}
+
+void OutputPacer::resumeInTurn(std::function<bool()> resume)
+{
+    const std::lock_guard lock(m_mutex);
+    m_resumes.push_back(std::move(resume));
+    if (!std::exchange(m_isResuming, true))
+        scheduleResume();
+}
+
+void OutputPacer::scheduleResume()
+{
+    const auto since =
+        m_sinceResume.isValid() ? std::chrono::nanoseconds(m_sinceResume.nsecsElapsed()) : resumeInterval;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(resumeInterval - since, 0ns));
+    QMetaObject::invokeMethod(
+        &m_context, [this, wait] { QTimer::singleShot(wait, Qt::PreciseTimer, &m_context, [this] { resumeNext(); }); },
+        Qt::QueuedConnection);
+}
+
+void OutputPacer::resumeNext()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_resumes.empty()) {
+        const std::function<bool()> resume = std::move(m_resumes.front());
+        m_resumes.pop_front();
+        lock.unlock();
+        const bool resumed = resume();
+        lock.lock();
+        if (resumed) {
+            m_sinceResume.start();
+            break;
+        }
+    }
+    m_isResuming = !m_resumes.empty();
+    if (m_isResuming)
+        scheduleResume();
 }
 
 } // namespace qm

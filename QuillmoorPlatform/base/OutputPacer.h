@@ -22,6 +22,11 @@ public:
 
     /// Calls the delivery on the pacer's thread in this or a later turn of its loop. Callable from any thread.
     void schedule(std::function<void()> delivery, Urgency urgency = Urgency::inTurn);
+    /// Lets the source of a stream that nobody sees go on again, once the streams that asked before have had their
+    /// turn, a while apart: sources held back together would otherwise all come back at once and take every
+    /// processor from this thread. `resume` says whether it let a source go; if not, the next one goes at once.
+    /// Callable from any thread; `resume` runs on the pacer's.
+    void resumeInTurn(std::function<bool()> resume);
 
 private:
     using Queue = std::deque<std::function<void()>>;
@@ -29,6 +34,8 @@ private:
     void post();
     void run();
     void deliver(Queue& queue, std::chrono::nanoseconds budget, std::unique_lock<std::mutex>& lock);
+    void scheduleResume();
+    void resumeNext();
 
     QObject m_context;
     std::mutex m_mutex;
@@ -39,6 +46,10 @@ private:
     bool m_isPosted = false;
     /// A run is due when the background's next share is.
     bool m_isTimed = false;
+    std::deque<std::function<bool()>> m_resumes;
+    QElapsedTimer m_sinceResume;
+    /// The next of the resumes is due.
+    bool m_isResuming = false;
 };
 
 } // namespace qm

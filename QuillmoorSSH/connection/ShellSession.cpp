@@ -76,6 +76,9 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_inBackground = inBackground;
+        // A shell that is shown again does not wait for its turn.
+        if (!inBackground && m_slices.isEmpty())
+            setCongested(false);
     }
 
     void setHeld(bool held)
@@ -96,6 +99,8 @@ public:
 private:
     void setCongested(bool congested)
     {
+        if (!congested)
+            m_awaitsTurn = false;
         if (m_recipient && std::exchange(m_congested, congested) != congested)
             m_recipient->channel->setCongested(congested);
     }
@@ -140,12 +145,45 @@ private:
             more.append(m_slices.takeFirst());
         }
         m_size -= size;
-        if (m_slices.isEmpty())
-            setCongested(false);
+        const bool asksTurn = m_slices.isEmpty() && releaseServer();
         scheduleDelivery(lock);
+        if (asksTurn)
+            askTurn();
         for (const QByteArray& slice : std::as_const(more))
             output += slice;
         recipient->onOutput(output);
+    }
+
+    /// Lets the server send again: at once, or a hidden shell's in its turn. True when the turn has to be asked for.
+    bool releaseServer()
+    {
+        if (!m_congested)
+            return false;
+        if (!m_inBackground) {
+            setCongested(false);
+            return false;
+        }
+        return !std::exchange(m_awaitsTurn, true);
+    }
+
+    // Hidden shells that flood are drained at the same pace, so they would otherwise all be let go together, every
+    // few seconds, and their servers' output would then arrive at once.
+    void askTurn()
+    {
+        m_pacer->resumeInTurn([inbox = weak_from_this()] {
+            const auto self = inbox.lock();
+            return self && self->takeTurn();
+        });
+    }
+
+    bool takeTurn()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_awaitsTurn = false;
+        if (!m_congested || !m_slices.isEmpty())
+            return false;
+        setCongested(false);
+        return true;
     }
 
     std::mutex m_mutex;
@@ -158,6 +196,8 @@ private:
     bool m_congested = false;
     bool m_scheduled = false;
     bool m_inBackground = false;
+    /// All has been delivered, and the server waits for its turn to go on.
+    bool m_awaitsTurn = false;
     /// The recipient cannot take more for now.
     bool m_held = false;
 };

@@ -84,6 +84,64 @@ TEST_F(TerminalSessionTest, AFloodIsShownAsTheHighlighterColoursItAndBeforeTheEn
     EXPECT_TRUE(shown == expected) << shown.size() << " bytes shown of " << expected.size();
 }
 
+/// How many of the lines "Zeile 1 ok" to "Zeile `count` ok" the output holds one after the other, from the first.
+int linesInOrder(const QByteArray& output, int count)
+{
+    const QByteArrayList lines =
+        output.sliced(std::max<qsizetype>(output.indexOf("\rZeile 1 ok\r\n") + 1, 0)).split('\n');
+    int number = 0;
+    while (number < count && lines.value(number) == "Zeile " + QByteArray::number(number + 1) + " ok\r")
+        ++number;
+    return number;
+}
+
+// The servers of hidden tabs are held back and let go again in turns, and at once when their tab is shown.
+TEST_F(TerminalSessionTest, HiddenTabsThatFloodTogetherShowAllTheirOutputInOrderWhenShown)
+{
+    constexpr int count = 300'000;
+    const Host host = addTrustedHost(Rig::keyHost(), context);
+    struct Seen {
+        QByteArrayList raw;
+        qsizetype received = 0;
+        QByteArray shown;
+    };
+    std::vector<std::pair<TerminalSession*, std::shared_ptr<Seen>>> tabs;
+    for (int tab = 0; tab < 4; ++tab) {
+        TerminalSession& session = connectedTo(host);
+        ASSERT_TRUE(shows(session, "$"));
+        const auto seen = std::make_shared<Seen>();
+        session.outputTap = [seen](const QByteArray& bytes) {
+            seen->raw << bytes;
+            seen->received += bytes.size();
+        };
+        session.shownTap = [seen](const QByteArray& bytes) { seen->shown += bytes; };
+        tabs.emplace_back(&session, seen);
+    }
+    ASSERT_FALSE(tabs.front().first->terminal().isVisible());
+    for (const auto& [session, seen] : tabs)
+        session->terminal().sendText(QString("seq -f 'Zeile %g ok' 1 %1; echo fertig-$((1+1))\r").arg(count));
+    // More than twice a server's window: each server has been held back and let go again while its tab was hidden.
+    ASSERT_TRUE(eventually(
+        [&] { return std::ranges::all_of(tabs, [](const auto& tab) { return tab.second->received > 3'000'000; }); }));
+
+    for (const auto& [session, seen] : tabs) {
+        session->view()->show();
+        ASSERT_TRUE(shows(*session, QString("Zeile %1 ok fertig-2").arg(count)));
+        session->view()->hide();
+        EXPECT_EQ(linesInOrder(seen->raw.join(), count), count);
+        const auto highlighted = [&] {
+            TerminalHighlighter alone;
+            QByteArray expected;
+            for (const QByteArray& chunk : std::as_const(seen->raw))
+                expected += alone.process(chunk);
+            return expected;
+        };
+        // The prompt may still be on its way through the highlighter.
+        EXPECT_TRUE(eventually([&] { return seen->shown == highlighted(); }))
+            << seen->shown.size() << " bytes shown of " << highlighted().size();
+    }
+}
+
 TEST_F(TerminalSessionTest, ASessionWhoseTerminalIsAWindowOfItsOwnGoesDuringAFlood)
 {
     // A shown window is closed as it is deleted, and hides itself then: the session must no longer hear of it, as the

@@ -2,6 +2,9 @@
 
 #include "tests/support/Support.h"
 
+#include <QElapsedTimer>
+
+#include <map>
 #include <thread>
 
 namespace qm::test {
@@ -80,6 +83,33 @@ TEST(OutputPacer, GivesWhatNobodySeesASmallShareButNeverNone)
     EXPECT_LT(hidden->shown.size(), before + 30);
     hidden->length = 0;
     spin(20ms);
+}
+
+TEST(OutputPacer, LetsTheSourcesOfHiddenStreamsGoOnOneAtATimeAndInOrder)
+{
+    OutputPacer& pacer = OutputPacer::ofThisThread();
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> order;
+    std::map<int, qint64> times;
+    const auto resume = [&](int number, bool goesOn) {
+        return [&, number, goesOn] {
+            order.push_back(number);
+            times[number] = clock.elapsed();
+            return goesOn;
+        };
+    };
+    pacer.resumeInTurn(resume(1, true));
+    // One that was shown meanwhile needs no turn, and takes none from the next.
+    pacer.resumeInTurn(resume(2, false));
+    pacer.resumeInTurn(resume(3, true));
+    pacer.resumeInTurn(resume(4, true));
+
+    ASSERT_TRUE(eventually([&] { return order.size() == 4; }));
+    EXPECT_THAT(order, testing::ElementsAre(1, 2, 3, 4));
+    EXPECT_LT(times[3] - times[2], 20);
+    EXPECT_GE(times[3] - times[1], 45);
+    EXPECT_GE(times[4] - times[3], 45);
 }
 
 } // namespace
