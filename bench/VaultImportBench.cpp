@@ -13,6 +13,7 @@
 #include "tests/support/Support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -141,11 +142,19 @@ public:
             throw Error("the preview did not come");
     }
 
-    /// Presses "Übernehmen" and waits for the report.
+    /// Presses "Übernehmen" and waits for the report. The wait asks the widgets alone: a lookup of the controls would
+    /// also walk every row of the host list, after each event that the main thread handles.
     void apply()
     {
         click("vaultimport.apply");
-        control("vaultimport.done", slowStep);
+        const auto done = [] {
+            const QWidgetList widgets = QApplication::allWidgets();
+            return std::ranges::any_of(widgets, [](const QWidget* widget) {
+                return widget->objectName() == "vaultimport.done" && widget->isVisible();
+            });
+        };
+        if (!eventually(done, slowStep))
+            throw Error("the report did not come");
     }
 
     void close() { click("vaultimport.close"); }
