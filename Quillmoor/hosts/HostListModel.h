@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Quillmoor/hostrules/HostOrder.h"
-#include "Quillmoor/store/Records.h"
+#include "Quillmoor/store/RecordSet.h"
 
 #include <QAbstractListModel>
 
@@ -55,14 +55,18 @@ signals:
     void searched();
 
 private:
+    void follow(const QList<RecordChange>& changes);
+    bool takeIn(const QList<RecordChange>& changes);
     void reload();
+    void rearrange();
     void arrange();
     bool matchesSearch(qsizetype host);
     void appendLines(const Section& section);
 
     const ModelContext& m_context;
     QString m_query;
-    /// As the store holds them, sharing its copy.
+    /// As the store holds them, in its order. Only a full reload shares the store's copy: the store then makes one of
+    /// its own at its next write.
     QList<Host> m_hosts;
     /// The places in m_hosts, in the order of the list.
     HostOrdering m_order;
