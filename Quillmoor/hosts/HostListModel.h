@@ -4,7 +4,9 @@
 #include "Quillmoor/store/RecordSet.h"
 
 #include <QAbstractListModel>
+#include <QTimer>
 
+#include <chrono>
 #include <vector>
 
 namespace qm {
@@ -56,6 +58,7 @@ signals:
 
 private:
     void follow(const QList<RecordChange>& changes);
+    void takePending();
     bool takeIn(const QList<RecordChange>& changes);
     void reload();
     void rearrange();
@@ -70,10 +73,16 @@ private:
     QList<Host> m_hosts;
     /// The places in m_hosts, in the order of the list.
     HostOrdering m_order;
-    /// What a search looks through for each host, at its place in m_hosts; made by the first search that needs it.
+    /// What a search looks through for each host, at its place in m_hosts; made by the first search that needs it, and
+    /// empty while there is none.
     QStringList m_searchTexts;
     std::vector<Section> m_sections;
     std::vector<Line> m_lines;
+    /// How long the last arranging took.
+    std::chrono::milliseconds m_arranging{0};
+    /// The changes that the list has yet to take in, and when it does.
+    QList<RecordChange> m_pending;
+    QTimer m_following;
 };
 
 } // namespace qm
