@@ -13,6 +13,7 @@
 #include "tests/support/Support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -141,11 +142,19 @@ public:
             throw Error("the preview did not come");
     }
 
-    /// Presses "Übernehmen" and waits for the report.
+    /// Presses "Übernehmen" and waits for the report. The wait asks the widgets alone: a lookup of the controls would
+    /// also walk every row of the host list, after each event that the main thread handles.
     void apply()
     {
         click("vaultimport.apply");
-        control("vaultimport.done", slowStep);
+        const auto done = [] {
+            const QWidgetList widgets = QApplication::allWidgets();
+            return std::ranges::any_of(widgets, [](const QWidget* widget) {
+                return widget->objectName() == "vaultimport.done" && widget->isVisible();
+            });
+        };
+        if (!eventually(done, slowStep))
+            throw Error("the report did not come");
     }
 
     void close() { click("vaultimport.close"); }
@@ -196,9 +205,14 @@ double memoryOfImport(const Catalogue& catalogue, const Secret& password)
     return rise;
 }
 
-/// The longest time for which the main thread did not turn while the import was applied, with the main window and
-/// its host list on screen.
-double stallOfApply(const Catalogue& catalogue, const Secret& password)
+struct Applied {
+    /// The longest time for which the main thread did not turn.
+    double stall = 0;
+    double seconds = 0;
+};
+
+/// Applying the import, with the main window and its host list on screen.
+Applied appliedWithWindow(const Catalogue& catalogue, const Secret& password)
 {
     const QTemporaryDir data;
     ModelContainer store(data.path());
@@ -208,16 +222,16 @@ double stallOfApply(const Catalogue& catalogue, const Secret& password)
         throw Error("the window did not come");
     ImportSheet sheet(store.mainContext());
     sheet.open(catalogue, password);
-    double stall = 0;
+    Applied applied;
     {
         const LongestStall watch;
-        sheet.apply();
-        stall = watch.milliseconds();
+        applied.seconds = secondsOf([&] { sheet.apply(); });
+        applied.stall = watch.milliseconds();
     }
     sheet.close();
     expectAllIn(catalogue, store.mainContext());
     forgetSecrets(catalogue);
-    return stall;
+    return applied;
 }
 
 /// Through the import sheet, as a user imports: memory from choosing the file to the report, and the stall while the
@@ -237,13 +251,17 @@ const Benchmark vaultImport("vault-import", [] {
         report({QString("longest stall, apply of %1 MB export").arg(megabytes),
                 "ms",
                 "limit",
-                {stallOfApply(catalogue, password), stallLimit},
+                {appliedWithWindow(catalogue, password).stall, stallLimit},
                 atMost(1)});
         QFile::remove(catalogue.path);
     }
+    // A tenth of them shows whether the time grows with their number alone.
+    const Catalogue fewerTags = tagsExport(100'000, folder.filePath("fewer.korvalune"), password);
+    const Applied fewer = appliedWithWindow(fewerTags, password);
     const Catalogue tags = tagsExport(1'000'000, folder.filePath("tags.korvalune"), password);
-    report(
-        {"longest stall, apply of 1000000 tags", "ms", "limit", {stallOfApply(tags, password), stallLimit}, atMost(1)});
+    const Applied all = appliedWithWindow(tags, password);
+    report({"longest stall, apply of 1000000 tags", "ms", "limit", {all.stall, stallLimit}, atMost(1)});
+    report({"time, apply of 1000000 tags", "s", "10 × 100000", {all.seconds, 10 * fewer.seconds}, std::nullopt});
 });
 
 } // namespace

@@ -70,13 +70,12 @@ Stored storePasswords(const QMap<QUuid, Secret>& passwords, const QHash<QUuid, Q
 }
 
 /// How long the main thread writes records at most before it saves them, as with the arrival of another device's:
-/// the save and what follows it, such as the host list taking them in, cost some times as much and lie in the same
-/// turn. And how many it writes at least and at most: each step also copies the tables that it writes to, which at a
-/// few hundred thousand records takes longer than that, and steps of a few records each would then take very long;
-/// but what follows a step grows with the records in it.
+/// the save costs some times as much and lies in the same turn. And how many it writes at least and at most: steps of
+/// a few records each would take very long, but the save grows with the records in it, and a thousand of them take
+/// some tens of milliseconds on a busy disk.
 constexpr auto stepTime = 8ms;
 constexpr qsizetype fewestInStep = 500;
-constexpr qsizetype mostInStep = 2000;
+constexpr qsizetype mostInStep = 1000;
 
 /// Whether a step that began at first and has come to next may take one more record.
 bool takesMore(qsizetype first, qsizetype next, const QDeadlineTimer& deadline)
@@ -97,9 +96,9 @@ QCoro::Task<> writeInSteps(QList<Record> records, ModelContext& context, Write w
             for (; next < records.size() && takesMore(first, next, deadline); ++next)
                 write(records.at(next));
         });
-        // Each step leaves the copy of a table behind that it wrote to, and the next one needs a larger one: without
-        // a trim the heap would keep several of them. At that size the trim takes a while, and has a turn of its own;
-        // on another thread it would hold up every allocation here meanwhile.
+        // What a step lets go of lies between records that are kept, and the heap would hold it through the import:
+        // without a trim a large one peaks at about a tenth more. The trim has a turn of its own; on another thread
+        // it would hold up every allocation here meanwhile.
         auto pausing = delay(0ms);
         co_await pausing;
         ::malloc_trim(0);

@@ -3,11 +3,12 @@
 #include "Quillmoor/hostrules/EffectiveSettings.h"
 #include "Quillmoor/hostrules/HostOrder.h"
 #include "Quillmoor/store/ModelContext.h"
-#include "Quillmoor/sync/ListQuery.h"
+#include "Quillmoor/sync/SyncMonitor.h"
 #include "Quillmoor/ui/ShownText.h"
 #include "QuillmoorPlatform/base/Text.h"
 #include "QuillmoorPlatform/base/Tr.h"
 
+#include <QElapsedTimer>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -15,6 +16,11 @@
 namespace qm {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+/// How long arranging may take for the list to follow each save at once.
+constexpr auto quickArranging = 10ms;
 
 QString folded(const QString& text)
 {
@@ -40,21 +46,81 @@ HostListModel::HostListModel(const ModelContext& context, QObject* parent)
     : QAbstractListModel(parent),
       m_context(context)
 {
-    observeList<Host, HostGroup, Tag>(context, this, [this] { reload(); });
+    m_following.setSingleShot(true);
+    connect(&m_following, &QTimer::timeout, this, &HostListModel::takePending);
+    connect(&context, &ModelContext::changed, this, &HostListModel::follow);
+    connect(&SyncMonitor::shared(), &SyncMonitor::listRevisionChanged, this, &HostListModel::reload);
     reload();
+}
+
+void HostListModel::follow(const QList<RecordChange>& changes)
+{
+    const auto isShown = [](const RecordChange& change) {
+        return change.kind == RecordKind::host || change.kind == RecordKind::group || change.kind == RecordKind::tag;
+    };
+    if (!std::ranges::any_of(changes, isShown))
+        return;
+    m_pending += changes;
+    // A list that takes a while to arrange follows a series of saves, such as the steps of a large import, a few
+    // times a second, in turns of its own.
+    if (m_arranging < quickArranging)
+        takePending();
+    else if (!m_following.isActive())
+        m_following.start(4 * m_arranging);
+}
+
+void HostListModel::takePending()
+{
+    m_following.stop();
+    // Taking the store's list after each write would make it copy every host at the next one, which for a few
+    // hundred thousand arriving in steps takes longer than the steps.
+    beginResetModel();
+    if (!takeIn(std::exchange(m_pending, {})))
+        QThreadPool::globalInstance()->start([earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
+    rearrange();
+    endResetModel();
+}
+
+/// The store keeps its rows in place and adds at the end, and names the changed ones in the order of their rows. False
+/// when that does not lead to its list, as after a removal.
+bool HostListModel::takeIn(const QList<RecordChange>& changes)
+{
+    for (const RecordChange& change : changes) {
+        if (change.kind != RecordKind::host)
+            continue;
+        const qsizetype row = change.removed ? -1 : m_context.rowOf<Host>(change.id);
+        if (row < 0 || row > m_hosts.size() || (row < m_hosts.size() && m_hosts.at(row).id != change.id))
+            return false;
+        Host host = m_context.get<Host>(change.id).value();
+        if (row == m_hosts.size())
+            m_hosts.append(std::move(host));
+        else
+            m_hosts[row] = std::move(host);
+    }
+    return m_hosts.size() == m_context.all<Host>().size();
 }
 
 void HostListModel::reload()
 {
+    m_following.stop();
+    m_pending.clear();
     beginResetModel();
-    // The store copied its list at its first write, since this one shared it. Letting go of the last copy of tens of
-    // thousands of hosts, spread across the heap, costs about as much again, so another thread does it: in a later turn
-    // of this one it would run straight into the next write of a flood of arrivals.
+    // Letting go of the last copy of tens of thousands of hosts, spread across the heap, costs about as much as taking
+    // it, so another thread does it: in a later turn of this one it would run straight into the next write of a flood
+    // of arrivals.
     QThreadPool::globalInstance()->start([earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
-    m_order.update(m_hosts);
-    m_searchTexts = QStringList(m_hosts.size());
-    arrange();
+    rearrange();
     endResetModel();
+}
+
+void HostListModel::rearrange()
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_order.update(m_hosts);
+    m_searchTexts.clear();
+    arrange();
+    m_arranging = std::chrono::milliseconds(clock.elapsed());
 }
 
 void HostListModel::setSearchText(const QString& text)
@@ -70,6 +136,8 @@ bool HostListModel::matchesSearch(qsizetype host)
 {
     if (m_query.isEmpty())
         return true;
+    if (m_searchTexts.size() != m_hosts.size())
+        m_searchTexts = QStringList(m_hosts.size());
     if (m_searchTexts[host].isEmpty())
         m_searchTexts[host] = searchText(m_hosts.at(host), m_context);
     return m_searchTexts[host].contains(m_query);
@@ -93,6 +161,7 @@ void HostListModel::arrange()
         m_sections.push_back({std::nullopt, members.value(QUuid())});
 
     m_lines.clear();
+    m_lines.reserve(m_hosts.size() + 2 * m_sections.size());
     for (const Section& section : m_sections)
         appendLines(section);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Quillmoor/hostrules/HostOrder.h"
-#include "Quillmoor/store/Records.h"
+#include "Quillmoor/store/RecordSet.h"
 
 #include <QAbstractListModel>
+#include <QTimer>
 
+#include <chrono>
 #include <vector>
 
 namespace qm {
@@ -55,21 +57,32 @@ signals:
     void searched();
 
 private:
+    void follow(const QList<RecordChange>& changes);
+    void takePending();
+    bool takeIn(const QList<RecordChange>& changes);
     void reload();
+    void rearrange();
     void arrange();
     bool matchesSearch(qsizetype host);
     void appendLines(const Section& section);
 
     const ModelContext& m_context;
     QString m_query;
-    /// As the store holds them, sharing its copy.
+    /// As the store holds them, in its order. Only a full reload shares the store's copy: the store then makes one of
+    /// its own at its next write.
     QList<Host> m_hosts;
     /// The places in m_hosts, in the order of the list.
     HostOrdering m_order;
-    /// What a search looks through for each host, at its place in m_hosts; made by the first search that needs it.
+    /// What a search looks through for each host, at its place in m_hosts; made by the first search that needs it, and
+    /// empty while there is none.
     QStringList m_searchTexts;
     std::vector<Section> m_sections;
     std::vector<Line> m_lines;
+    /// How long the last arranging took.
+    std::chrono::milliseconds m_arranging{0};
+    /// The changes that the list has yet to take in, and when it does.
+    QList<RecordChange> m_pending;
+    QTimer m_following;
 };
 
 } // namespace qm

@@ -23,14 +23,15 @@ void ModelContext::transaction(const std::function<void()>& writes)
     if (m_revision != m_file->revision())
         reload();
 
-    const RecordSet before = m_records;
+    // The records remember what the writes replace, as a copy of a large table for each one would take longer than
+    // the writes.
     QList<RecordChange> changes;
     try {
         const QScopedValueRollback entered(m_inTransaction, true);
         writes();
-        changes = save(before);
+        changes = save();
     } catch (...) {
-        m_records = before;
+        m_records.rollBack();
         m_notes.clear();
         throw;
     }
@@ -41,10 +42,10 @@ void ModelContext::transaction(const std::function<void()>& writes)
     }
 }
 
-QList<RecordChange> ModelContext::save(const RecordSet& before)
+QList<RecordChange> ModelContext::save()
 {
     m_records.nullifyTouched();
-    const QList<RecordChange> changes = m_records.touchedChangesSince(before);
+    const QList<RecordChange> changes = m_records.touchedChanges();
     if (changes.isEmpty() && m_notes.isEmpty())
         return changes;
     const QList<QByteArray> kept = std::exchange(m_notes, {});

@@ -37,6 +37,13 @@ public:
         return m_records.table<T>().rows();
     }
 
+    /// Its place in all<T>(), or -1.
+    template <typename T>
+    qsizetype rowOf(const QUuid& id) const
+    {
+        return m_records.table<T>().rowOf(id);
+    }
+
     /// For an id that was kept for a while, StoreDedupe::current also follows merges.
     template <typename T>
     std::optional<T> get(const std::optional<QUuid>& id) const
@@ -113,7 +120,7 @@ signals:
 private:
     void observeKinds(QList<RecordKind> kinds, const QObject* receiver, std::function<void()> refresh) const;
     void read();
-    QList<RecordChange> save(const RecordSet& before);
+    QList<RecordChange> save();
 
     ModelContainer& m_container;
     std::shared_ptr<StoreFile> m_file;

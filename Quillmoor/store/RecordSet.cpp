@@ -34,14 +34,14 @@ QList<QUuid> withoutMissingAndRepeated(const QList<QUuid>& references, const Rec
 /// The records that the changes of a table are about, in the order of the full comparison: those that are there in
 /// the order of the rows, then the removed ones in their former order.
 template <typename T>
-void appendTouchedChanges(QList<RecordChange>& changes, const RecordTable<T>& now, const RecordTable<T>& before)
+void appendTouchedChanges(QList<RecordChange>& changes, const RecordTable<T>& table)
 {
     std::vector<std::pair<qsizetype, QUuid>> present, removed;
-    for (const RecordID& key : now.touched()) {
-        if (const qsizetype row = now.rowOf(key.id); row >= 0) {
-            if (const T* old = before.find(key.id); !old || *old != now.rows().at(row))
+    for (const RecordID& key : table.touched()) {
+        if (const qsizetype row = table.rowOf(key.id); row >= 0) {
+            if (const T* old = table.earlier(key.id); !old || *old != table.rows().at(row))
                 present.emplace_back(row, key.id);
-        } else if (const qsizetype row = before.rowOf(key.id); row >= 0) {
+        } else if (const qsizetype row = table.earlierRowOf(key.id); row >= 0) {
             removed.emplace_back(row, key.id);
         }
     }
@@ -130,19 +130,21 @@ QList<RecordChange> RecordSet::changesSince(const RecordSet& earlier) const
     return changes;
 }
 
-QList<RecordChange> RecordSet::touchedChangesSince(const RecordSet& earlier) const
+QList<RecordChange> RecordSet::touchedChanges() const
 {
     QList<RecordChange> changes;
-    forEachTable([&]<typename T>(const RecordTable<T>& now) {
-        if (!now.rows().isSharedWith(earlier.table<T>().rows()))
-            appendTouchedChanges(changes, now, earlier.table<T>());
-    });
+    forEachTable([&](const auto& table) { appendTouchedChanges(changes, table); });
     return changes;
 }
 
 void RecordSet::forgetTouched()
 {
     forEachTable([](auto& table) { table.forgetTouched(); });
+}
+
+void RecordSet::rollBack()
+{
+    forEachTable([](auto& table) { table.rollBack(); });
 }
 
 } // namespace qm

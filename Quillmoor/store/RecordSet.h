@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
 #include <tuple>
 
 namespace qm {
@@ -31,7 +32,8 @@ inline size_t qHash(const RecordID& key, size_t seed = 0)
     return qHashBits(&key.id, sizeof key.id, seed);
 }
 
-/// The records of one type, in the order in which they were added.
+/// The records of one type, in the order in which they were added. It remembers what the writes since
+/// forgetTouched() replaced, so that they can be told and taken back without a copy of the whole table.
 template <typename T>
 class RecordTable {
 public:
@@ -51,8 +53,11 @@ public:
 
     void put(T record)
     {
+        const qsizetype row = rowOf(record.id);
+        if (!m_earlier && row >= 0 && row < m_earlierSize && !m_touched.contains({record.id}))
+            m_replaced.insert({record.id}, m_rows.at(row));
         m_touched.insert({record.id});
-        if (const qsizetype row = m_index.value({record.id}, -1); row >= 0) {
+        if (row >= 0) {
             m_rows[row] = std::move(record);
         } else {
             m_index.insert({record.id}, m_rows.size());
@@ -63,10 +68,13 @@ public:
     void remove(const QSet<QUuid>& ids)
     {
         for (const QUuid& id : ids) {
-            if (find(id)) {
-                m_touched.insert({id});
-                m_hasRemoved = true;
-            }
+            if (!find(id))
+                continue;
+            // Rows move up, so from here on the earlier state is kept whole. Removing walks the table anyway.
+            if (!m_earlier)
+                m_earlier = std::make_shared<const RecordTable>(earlierTable());
+            m_touched.insert({id});
+            m_hasRemoved = true;
         }
         m_rows.removeIf([&](const T& record) { return ids.contains(record.id); });
         m_index.clear();
@@ -77,17 +85,74 @@ public:
     /// The ids put or removed since forgetTouched(), so that what follows a few writes need not walk the whole table.
     const QSet<RecordID>& touched() const { return m_touched; }
     bool hasRemoved() const { return m_hasRemoved; }
+
+    /// The record as it was at forgetTouched(), or null when it was not there.
+    const T* earlier(const QUuid& id) const
+    {
+        if (m_earlier)
+            return m_earlier->find(id);
+        if (const auto replaced = m_replaced.constFind({id}); replaced != m_replaced.cend())
+            return &*replaced;
+        const qsizetype row = rowOf(id);
+        return row >= 0 && row < m_earlierSize ? &m_rows[row] : nullptr;
+    }
+    /// Its place in rows() at forgetTouched(), or -1.
+    qsizetype earlierRowOf(const QUuid& id) const
+    {
+        if (m_earlier)
+            return m_earlier->rowOf(id);
+        const qsizetype row = rowOf(id);
+        return row < m_earlierSize ? row : -1;
+    }
+
+    /// Back to the state at forgetTouched().
+    void rollBack()
+    {
+        if (m_earlier) {
+            m_rows = m_earlier->m_rows;
+            m_index = m_earlier->m_index;
+        } else {
+            for (qsizetype row = m_earlierSize; row < m_rows.size(); ++row)
+                m_index.remove({m_rows.at(row).id});
+            m_rows.resize(m_earlierSize);
+            for (const auto& [key, record] : m_replaced.asKeyValueRange())
+                m_rows[rowOf(key.id)] = record;
+        }
+        forgetTouched();
+    }
+
     void forgetTouched()
     {
         m_touched = {};
         m_hasRemoved = false;
+        m_earlierSize = m_rows.size();
+        m_replaced = {};
+        m_earlier.reset();
     }
 
 private:
+    /// Only while nothing was removed: the rows keep their places then, and added ones follow them.
+    RecordTable earlierTable() const
+    {
+        RecordTable earlier;
+        earlier.m_rows = m_rows.first(m_earlierSize);
+        earlier.m_index = m_index;
+        for (qsizetype row = m_earlierSize; row < m_rows.size(); ++row)
+            earlier.m_index.remove({m_rows.at(row).id});
+        for (const auto& [key, record] : m_replaced.asKeyValueRange())
+            earlier.m_rows[rowOf(key.id)] = record;
+        return earlier;
+    }
+
     QList<T> m_rows;
     QHash<RecordID, qsizetype> m_index;
     QSet<RecordID> m_touched;
     bool m_hasRemoved = false;
+    qsizetype m_earlierSize = 0;
+    /// The records that the writes since replaced, as they were.
+    QHash<RecordID, T> m_replaced;
+    /// The whole earlier state, once a record was removed.
+    std::shared_ptr<const RecordTable> m_earlier;
 };
 
 /// One state of a whole store. Copies are cheap: they share a table until one of them changes it.
@@ -120,10 +185,12 @@ public:
     void nullifyTouched();
 
     QList<RecordChange> changesSince(const RecordSet& earlier) const;
-    /// The same for an earlier state from which this one was made by the writes touched since.
-    QList<RecordChange> touchedChangesSince(const RecordSet& earlier) const;
+    /// The same for the state at forgetTouched(), from which this one was made by the writes touched since.
+    QList<RecordChange> touchedChanges() const;
 
     void forgetTouched();
+    /// Back to the state at forgetTouched().
+    void rollBack();
 
 private:
     bool hasStaleReference(const Host& host) const;

@@ -129,6 +129,35 @@ TEST_F(HostList, HostsThatTheOrderCannotTellApartGoByTheirStoredNames)
     EXPECT_EQ(lines(), "Ohne Gruppe|Node2|node2|Web|web");
 }
 
+TEST_F(HostList, FollowsTheStoreWithoutMakingItCopyItsHosts)
+{
+    QList<Host> hosts;
+    context.transaction([&] {
+        for (int number = 100; number < 1100; ++number)
+            hosts.append(addHost(QString("node%1").arg(number)));
+    });
+    addHost("zz");
+    const auto rows = [&] { return context.all<Host>().constData(); };
+    const Host* before = rows();
+
+    context.update<Host>(hosts.at(500).id, [](Host& host) { host.name = "aa"; });
+    context.transaction([&] {
+        context.update<Host>(hosts.at(0).id, [](Host& host) { host.name = "ab"; });
+        context.update<Host>(hosts.at(1).id, [](Host& host) { host.name = "ac"; });
+    });
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(lines().startsWith("Ohne Gruppe|aa|ab|ac|node102|node103")) << qPrintable(lines().left(80));
+    EXPECT_TRUE(lines().endsWith("|node1099|zz"));
+
+    HostGroup group("Haus");
+    add(group);
+    context.update<Host>(hosts.at(2).id, [&](Host& host) { host.groupID = group.id; });
+    context.remove<Host>(hosts.at(3).id);
+    addHost("ad");
+    EXPECT_TRUE(lines().startsWith("Haus|node102|Ohne Gruppe|aa|ab|ac|ad|node104")) << qPrintable(lines().left(80));
+    EXPECT_EQ(view.model()->rowCount(), 1 + 1 + 1 + 1000);
+}
+
 TEST_F(HostList, SelectionAndScrollPositionOutlastSearchesAndSaves)
 {
     context.transaction([&] {

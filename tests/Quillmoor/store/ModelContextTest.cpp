@@ -134,9 +134,13 @@ TEST_F(ModelContextTest, ALiveQueryRunsOncePerSaveThatChangedItsTypes)
 TEST_F(ModelContextTest, AFailedOrAbandonedTransactionChangesNothing)
 {
     const auto host = add(Host("old", "nas", 22, ""));
+    const auto other = add(Host("other", "router", 22, ""));
     signalled.clear();
     const auto writes = [&] {
         context.update<Host>(host.id, [](Host& changed) { changed.name = "new"; });
+        add(Host("added", "printer", 22, ""));
+        context.remove<Host>(other.id);
+        context.update<Host>(host.id, [](Host& changed) { changed.port = 2222; });
         add(Tag("written last"));
     };
 
@@ -144,14 +148,48 @@ TEST_F(ModelContextTest, AFailedOrAbandonedTransactionChangesNothing)
     breakSaving("Tag");
     EXPECT_EQ(thrownBy<StoreError>([&] { context.transaction(writes); }).value().description(),
               "Speichern fehlgeschlagen: kaputt");
-    EXPECT_THAT(context.all<Host>(), ElementsAre(host));
+    EXPECT_THAT(context.all<Host>(), ElementsAre(host, other));
+    EXPECT_EQ(context.get<Host>(other.id), other);
     EXPECT_THAT(context.all<Tag>(), IsEmpty());
-    EXPECT_THAT(onDisk<Host>(), ElementsAre(host));
+    EXPECT_THAT(onDisk<Host>(), ElementsAre(host, other));
     EXPECT_THAT(signalled, IsEmpty());
+
+    // Without a removal, a failure takes back what was changed and added only.
+    EXPECT_THROW(context.transaction([&] {
+        context.update<Host>(other.id, [](Host& changed) { changed.name = "new"; });
+        add(Host("added", "printer", 22, ""));
+        throw Error("no");
+    }),
+                 Error);
+    EXPECT_THAT(context.all<Host>(), ElementsAre(host, other));
+    EXPECT_EQ(context.get<Host>(other.id), other);
 
     mendSaving();
     context.transaction(writes);
     EXPECT_EQ(onDisk<Host>().at(0).name, "new");
+    EXPECT_EQ(onDisk<Host>().size(), 2);
+}
+
+TEST_F(ModelContextTest, AWriteCopiesNoTableThatNothingElseHolds)
+{
+    // A copy of the rows in every step of a large import took longer than the step itself.
+    QList<Host> hosts;
+    context.transaction([&] {
+        for (int index = 0; index < 1000; ++index)
+            hosts.append(add(Host(QString("node%1").arg(index), "nas", 22, "")));
+    });
+    const auto rows = [&] { return context.all<Host>().constData(); };
+    const Host* before = rows();
+
+    context.update<Host>(hosts.at(500).id, [](Host& host) { host.name = "renamed"; });
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(context.get<Host>(hosts.at(500).id)->name, "renamed");
+
+    // One that shares them keeps what it was given.
+    const QList<Host> shown = context.all<Host>();
+    context.update<Host>(hosts.at(0).id, [](Host& host) { host.name = "renamed"; });
+    EXPECT_EQ(shown.first(), hosts.first());
+    EXPECT_EQ(context.get<Host>(hosts.at(0).id)->name, "renamed");
 }
 
 TEST_F(ModelContextTest, NotesAreSavedWithTheRecordsOfTheirTransactionOnly)
