@@ -51,13 +51,7 @@ std::pair<Style, uint32_t>& CellTables::recentSlot(const Style& style)
 uint32_t CellTables::styleId(const Style& style)
 {
     auto& slot = recentSlot(style);
-    if (slot.first == style) {
-        // The number may be written anywhere now, so a draft has to be settled first; that settles the slot too.
-        if (slot.second & draftBit)
-            settleDrafts();
-        return slot.second;
-    }
-    return intern(style, slot);
+    return remembers(slot, style) ? slot.second : intern(style, slot);
 }
 
 uint32_t CellTables::intern(const Style& style, std::pair<Style, uint32_t>& slot)
@@ -72,12 +66,8 @@ uint32_t CellTables::intern(const Style& style, std::pair<Style, uint32_t>& slot
 uint32_t CellTables::penStyleId(const Style& style)
 {
     auto& slot = recentSlot(style);
-    if (slot.first == style) {
-        // A draft is written once.
-        if (slot.second & draftBit)
-            settleDrafts();
+    if (remembers(slot, style))
         return slot.second;
-    }
     // In a small pool, which the caches hold, a look-up costs less than a draft.
     if (!m_styles.isLarge())
         return intern(style, slot);

@@ -79,6 +79,17 @@ private:
     static constexpr uint32_t draftBit = 1u << 31;
 
     std::pair<Style, uint32_t>& recentSlot(const Style& style);
+    /// Whether the slot holds the style, whose number it then holds settled.
+    bool remembers(std::pair<Style, uint32_t>& slot, const Style& style)
+    {
+        if (slot.first != style)
+            return false;
+        // A draft is written once, and the number may be written anywhere now: the drafts are settled first, and with
+        // them the slot.
+        if (slot.second & draftBit)
+            settleDrafts();
+        return true;
+    }
     uint32_t intern(const Style& style, std::pair<Style, uint32_t>& slot);
     void settleDrafts();
 
