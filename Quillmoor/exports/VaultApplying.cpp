@@ -123,8 +123,7 @@ bool updateHost(VaultHost newer, ModelContext& context)
 
 /// Keys, groups and tags go before the hosts, and are saved before them, so that no host ever refers to a record that
 /// is not there yet: the store would drop such a reference.
-QCoro::Task<> saveRecords(VaultMerge::Plan plan, QSet<QUuid> storedKeys, ModelContext& context, ImportReport& report,
-                          bool& keysSaved)
+QCoro::Task<> saveRecords(VaultMerge::Plan plan, QSet<QUuid> storedKeys, ModelContext& context, ImportReport& report)
 {
     QList<VaultKey> keys;
     for (VaultKey& key : plan.newKeys) {
@@ -135,7 +134,6 @@ QCoro::Task<> saveRecords(VaultMerge::Plan plan, QSet<QUuid> storedKeys, ModelCo
     const auto insert = [&context](const auto& record) { context.insert(fromVault(record)); };
     auto writingKeys = writeInSteps(std::move(keys), context, insert);
     co_await writingKeys;
-    keysSaved = true;
 
     report.newGroups = int(plan.newGroups.size());
     auto writingGroups = writeInSteps(std::exchange(plan.newGroups, {}), context, insert);
@@ -188,17 +186,22 @@ QCoro::Task<ImportReport> apply(VaultMerge::Plan plan, ModelContext& context)
                         .failures = keys.failures};
     const QMap<QUuid, Secret> passwords = std::exchange(plan.passwords, {});
     const QMap<QString, VaultSetting> settings = std::exchange(plan.settings, {});
-    bool keysSaved = false;
     std::exception_ptr failedSave;
     try {
-        auto saving = saveRecords(std::move(plan), keys.ids, context, report, keysSaved);
+        auto saving = saveRecords(std::move(plan), keys.ids, context, report);
         co_await saving;
     } catch (const StoreError&) {
         failedSave = std::current_exception();
     }
     if (failedSave) {
-        if (!keysSaved) {
-            auto discarding = inBackground([ids = keys.created] { discardKeys(ids); });
+        // The keys are written in steps too: those of the steps that were saved keep their secrets.
+        QSet<QUuid> unsaved;
+        for (const QUuid& id : keys.created) {
+            if (!context.get<SSHKeyRef>(id))
+                unsaved.insert(id);
+        }
+        if (!unsaved.isEmpty()) {
+            auto discarding = inBackground([unsaved] { discardKeys(unsaved); });
             co_await discarding;
         }
         std::rethrow_exception(failedSave);
