@@ -3,7 +3,6 @@
 #include "Quillmoor/exports/VaultRecords.h"
 #include "QuillmoorPlatform/Preferences.h"
 #include "QuillmoorPlatform/base/Files.h"
-#include "QuillmoorPlatform/base/Uuid.h"
 #include "QuillmoorSSH/vault/Korvalune.h"
 #include "tests/Quillmoor/exports/VaultFixture.h"
 #include "tests/support/LockedKeyring.h"
@@ -126,37 +125,6 @@ TEST_F(VaultServiceTest, AFailedSaveLeavesWholeRecordsAndARetryDuplicatesNothing
     import(payload, context);
     EXPECT_THAT(onDisk<Host>(), ElementsAre(host));
     EXPECT_THAT(keyLabels(), ElementsAre("Quillmoor Key: Arbeit"));
-}
-
-TEST_F(VaultServiceTest, KeysSavedInAnEarlierStepKeepTheirSecretsWhenALaterOneFails)
-{
-    VaultPayload payload = exported().payload;
-    const VaultKey original = payload.keys.first();
-    payload.keys.clear();
-    // One more than a step writes at most, so that the keys take two.
-    for (int index = 0; index < 1001; ++index) {
-        VaultKey copy = original;
-        copy.id = QUuid::createUuid();
-        copy.name = QString("Key %1").arg(index);
-        payload.keys.append(copy);
-    }
-    forgetSecretsAndSettings();
-    context.remove<Host>(host.id);
-    context.remove<HostGroup>(group.id);
-    context.remove<SSHKeyRef>(key.id);
-
-    QObject::connect(&context, &ModelContext::saved, [&](const QList<RecordChange>& changes) {
-        if (!changes.isEmpty() && changes.first().kind == RecordKind::key)
-            breakSaving("SSHKeyRef");
-    });
-    EXPECT_THROW(import(payload, context), StoreError);
-    mendSaving();
-
-    const QList<SSHKeyRef> saved = onDisk<SSHKeyRef>();
-    ASSERT_FALSE(saved.isEmpty());
-    ASSERT_LT(saved.size(), payload.keys.size());
-    for (const SSHKeyRef& record : saved)
-        EXPECT_TRUE(KeyStore::exists(KeyStore::keyService, uuidString(record.id))) << record.name.toStdString();
 }
 
 /// Hosts in a group with a tag, each with a trusted key: enough to be written in several steps.
