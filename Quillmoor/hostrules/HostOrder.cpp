@@ -109,6 +109,45 @@ void HostOrdering::update(const QList<Host>& hosts)
     sortAndMerge(std::move(kept), std::move(added));
 }
 
+void HostOrdering::update(const QList<Host>& hosts, std::vector<qsizetype> changedRows)
+{
+    const qsizetype known = qsizetype(m_places.size());
+    if (hosts.size() < known) {
+        update(hosts);
+        return;
+    }
+    std::ranges::sort(changedRows);
+    const auto [duplicates, end] = std::ranges::unique(changedRows);
+    changedRows.erase(duplicates, end);
+    std::vector<qsizetype> added;
+    for (const qsizetype row : changedRows) {
+        if (row < known && !m_places[row].isFor(hosts.at(row))) {
+            m_places[row] = placeOf(hosts.at(row));
+            added.push_back(row);
+        }
+    }
+    const bool moved = !added.empty();
+    for (qsizetype row = known; row < hosts.size(); ++row) {
+        m_places.push_back(placeOf(hosts.at(row)));
+        added.push_back(row);
+    }
+    if (qsizetype(added.size()) > hosts.size() / 4) {
+        reset(hosts);
+        return;
+    }
+    std::vector<qsizetype> kept = std::exchange(m_order, {});
+    if (moved) {
+        // The changed ones find their places anew, among the others.
+        std::vector<bool> takenOut(known);
+        for (const qsizetype row : added) {
+            if (row < known)
+                takenOut[row] = true;
+        }
+        std::erase_if(kept, [&](qsizetype row) { return takenOut[row]; });
+    }
+    sortAndMerge(std::move(kept), std::move(added));
+}
+
 void HostOrdering::sortAndMerge(std::vector<qsizetype> kept, std::vector<qsizetype> added)
 {
     // The place in the list decides last, as a stable sort of the whole list would.

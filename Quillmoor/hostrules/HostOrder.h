@@ -26,6 +26,9 @@ public:
     /// Follows the list to its new state. It is quick when a few hosts were added at the end, changed or removed, as
     /// the store does it, and right in any case.
     void update(const QList<Host>& hosts);
+    /// Follows the list when only the hosts at the rows named were changed, and others added at its end, without
+    /// looking at the rest: for a list of hundreds of thousands that grows a thousand at a time.
+    void update(const QList<Host>& hosts, std::vector<qsizetype> changedRows);
 
     /// The places of the hosts in the list, in order.
     const std::vector<qsizetype>& order() const { return m_order; }

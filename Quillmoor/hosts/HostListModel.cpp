@@ -72,18 +72,29 @@ void HostListModel::follow(const QList<RecordChange>& changes)
 void HostListModel::takePending()
 {
     m_following.stop();
+    QElapsedTimer clock;
+    clock.start();
     // Taking the store's list after each write would make it copy every host at the next one, which for a few
     // hundred thousand arriving in steps takes longer than the steps.
     beginResetModel();
-    if (!takeIn(std::exchange(m_pending, {})))
+    const QList<RecordChange> changes = std::exchange(m_pending, {});
+    std::vector<qsizetype> changedRows;
+    if (takeIn(changes, changedRows)) {
+        m_order.update(m_hosts, changedRows);
+        forgetSearchTexts(changes, changedRows);
+    } else {
         QThreadPool::globalInstance()->start([earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
-    rearrange();
+        m_order.update(m_hosts);
+        m_searchTexts.clear();
+    }
+    arrange();
+    m_arranging = std::chrono::milliseconds(clock.elapsed());
     endResetModel();
 }
 
 /// The store keeps its rows in place and adds at the end, and names the changed ones in the order of their rows. False
 /// when that does not lead to its list, as after a removal.
-bool HostListModel::takeIn(const QList<RecordChange>& changes)
+bool HostListModel::takeIn(const QList<RecordChange>& changes, std::vector<qsizetype>& changedRows)
 {
     for (const RecordChange& change : changes) {
         if (change.kind != RecordKind::host)
@@ -92,12 +103,27 @@ bool HostListModel::takeIn(const QList<RecordChange>& changes)
         if (row < 0 || row > m_hosts.size() || (row < m_hosts.size() && m_hosts.at(row).id != change.id))
             return false;
         Host host = m_context.get<Host>(change.id).value();
-        if (row == m_hosts.size())
+        if (row == m_hosts.size()) {
             m_hosts.append(std::move(host));
-        else
+        } else {
             m_hosts[row] = std::move(host);
+            changedRows.push_back(row);
+        }
     }
     return m_hosts.size() == m_context.all<Host>().size();
+}
+
+/// A changed group or tag changes what a search finds among its hosts, which are not named.
+void HostListModel::forgetSearchTexts(const QList<RecordChange>& changes, const std::vector<qsizetype>& changedRows)
+{
+    if (std::ranges::any_of(changes, [](const RecordChange& change) { return change.kind != RecordKind::host; })) {
+        m_searchTexts.clear();
+        return;
+    }
+    for (const qsizetype row : changedRows) {
+        if (row < m_searchTexts.size())
+            m_searchTexts[row].clear();
+    }
 }
 
 void HostListModel::reload()
@@ -109,18 +135,13 @@ void HostListModel::reload()
     // it, so another thread does it: in a later turn of this one it would run straight into the next write of a flood
     // of arrivals.
     QThreadPool::globalInstance()->start([earlier = std::exchange(m_hosts, m_context.all<Host>())] {});
-    rearrange();
-    endResetModel();
-}
-
-void HostListModel::rearrange()
-{
     QElapsedTimer clock;
     clock.start();
     m_order.update(m_hosts);
     m_searchTexts.clear();
     arrange();
     m_arranging = std::chrono::milliseconds(clock.elapsed());
+    endResetModel();
 }
 
 void HostListModel::setSearchText(const QString& text)
@@ -137,7 +158,7 @@ bool HostListModel::matchesSearch(qsizetype host)
     if (m_query.isEmpty())
         return true;
     if (m_searchTexts.size() != m_hosts.size())
-        m_searchTexts = QStringList(m_hosts.size());
+        m_searchTexts.resize(m_hosts.size());
     if (m_searchTexts[host].isEmpty())
         m_searchTexts[host] = searchText(m_hosts.at(host), m_context);
     return m_searchTexts[host].contains(m_query);

@@ -59,9 +59,9 @@ signals:
 private:
     void follow(const QList<RecordChange>& changes);
     void takePending();
-    bool takeIn(const QList<RecordChange>& changes);
+    bool takeIn(const QList<RecordChange>& changes, std::vector<qsizetype>& changedRows);
+    void forgetSearchTexts(const QList<RecordChange>& changes, const std::vector<qsizetype>& changedRows);
     void reload();
-    void rearrange();
     void arrange();
     bool matchesSearch(qsizetype host);
     void appendLines(const Section& section);

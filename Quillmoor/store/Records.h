@@ -142,3 +142,7 @@ struct KnownHost {
 };
 
 } // namespace qm
+
+// Hundreds of thousands of hosts in one list grow it by moving each of them, which takes as long as a step of an
+// import; nothing in a host refers to the place where it lies, so the list moves its memory whole instead.
+Q_DECLARE_TYPEINFO(qm::Host, Q_RELOCATABLE_TYPE);

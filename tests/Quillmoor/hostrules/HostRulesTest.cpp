@@ -83,6 +83,45 @@ TEST(HostOrdering, FollowingChangesGivesTheOrderOfSortingAnew)
         EXPECT_EQ(ordering.order(), hostOrder(hosts)) << change;
         ordering.update(hosts);
         EXPECT_EQ(ordering.order(), hostOrder(hosts)) << change << ", unchanged since";
+
+        // As the host list follows the store: told which rows changed, when the others stayed in place.
+        const bool inPlace = hosts.size() >= start.size() &&
+                             std::ranges::equal(hosts.first(start.size()), start, {}, &Host::id, &Host::id);
+        if (!inPlace)
+            continue;
+        std::vector<qsizetype> changed;
+        for (qsizetype row = 0; row < start.size(); ++row) {
+            if (hosts.at(row) != start.at(row))
+                changed.push_back(row);
+        }
+        HostOrdering told;
+        told.reset(start);
+        told.update(hosts, changed);
+        EXPECT_EQ(told.order(), hostOrder(hosts)) << change << ", told the rows";
+    }
+}
+
+TEST(HostOrdering, FollowingStepsByTheirRowsGivesTheOrderOfSortingAnew)
+{
+    QList<Host> hosts;
+    for (int number = 0; number < 200; ++number)
+        hosts.append(Host(QString("m%1").arg(number * 37 % 200), "address", 22, ""));
+    HostOrdering ordering;
+    ordering.reset(hosts);
+    for (int step = 0; step < 6; ++step) {
+        // Names that sort before, between and after the others, some twice, one with a position.
+        for (const QString& name : {QString("a%1").arg(step), QString("m%1x").arg(step * 30), QString("z%1").arg(step),
+                                    QString("m%1").arg(step * 11), QString("M%1").arg(step * 11)}) {
+            hosts.append(Host(name, "address", 22, ""));
+        }
+        hosts.last().sortIndex = step % 2 ? 2 : 0;
+        // Existing hosts renamed, given a position, and changed in what does not move them.
+        const qsizetype renamed = step * 31 % hosts.size(), positioned = step * 17 % hosts.size();
+        hosts[renamed].name = step % 2 ? "" : QString("b%1").arg(step);
+        hosts[positioned].sortIndex = step + 1;
+        hosts[step].user = "root";
+        ordering.update(hosts, {renamed, positioned, qsizetype(step), renamed});
+        ASSERT_EQ(ordering.order(), hostOrder(hosts)) << "step " << step;
     }
 }
 
