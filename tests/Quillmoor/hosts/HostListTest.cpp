@@ -146,7 +146,9 @@ TEST_F(HostList, FollowsTheStoreWithoutMakingItCopyItsHosts)
         context.update<Host>(hosts.at(1).id, [](Host& host) { host.name = "ac"; });
     });
     EXPECT_EQ(rows(), before);
-    EXPECT_TRUE(lines().startsWith("Ohne Gruppe|aa|ab|ac|node102|node103")) << qPrintable(lines().left(80));
+    // A list that takes a while to arrange, as under a sanitizer, follows in turns of its own.
+    EXPECT_TRUE(eventually([&] { return lines().startsWith("Ohne Gruppe|aa|ab|ac|node102|node103"); }))
+        << qPrintable(lines().left(80));
     EXPECT_TRUE(lines().endsWith("|node1099|zz"));
 
     HostGroup group("Haus");
@@ -154,7 +156,8 @@ TEST_F(HostList, FollowsTheStoreWithoutMakingItCopyItsHosts)
     context.update<Host>(hosts.at(2).id, [&](Host& host) { host.groupID = group.id; });
     context.remove<Host>(hosts.at(3).id);
     addHost("ad");
-    EXPECT_TRUE(lines().startsWith("Haus|node102|Ohne Gruppe|aa|ab|ac|ad|node104")) << qPrintable(lines().left(80));
+    EXPECT_TRUE(eventually([&] { return lines().startsWith("Haus|node102|Ohne Gruppe|aa|ab|ac|ad|node104"); }))
+        << qPrintable(lines().left(80));
     EXPECT_EQ(view.model()->rowCount(), 1 + 1 + 1 + 1000);
 }
 
